@@ -97,7 +97,56 @@ void report_ended_servers_at_exit() {
 }
 }  // namespace
 
-Xvfb::Xvfb(int width, int height) {
+namespace {
+// The time a process has had to itself since it was started: the CPU time
+// it ran and the time it slept (on a file, a child, a lock), not the time it
+// stood ready to run while other programs had the CPUs.  The kernel adds a
+// wait to a process's count only once the process runs again, so the wait
+// going on is told from its state: each reading takes the time since the
+// reading before as slept when the process sleeps, and as the CPU time it
+// had meanwhile when it is ready to run.  Where the kernel tells neither,
+// all the time is its own.
+class OwnTime {
+ public:
+  explicit OwnTime(pid_t pid) : pid_(pid), last_(std::chrono::steady_clock::now()) { read(&ran_); }
+  long long own_ns() {
+    const auto now = std::chrono::steady_clock::now();
+    const long long passed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - last_).count();
+    long long ran = ran_;
+    const int state = read(&ran);
+    own_ += state == 'R' ? std::min(passed, std::max(0LL, ran - ran_)) : passed;
+    ran_ = ran;
+    last_ = now;
+    return own_;
+  }
+
+ private:
+  // The process's state letter ('R' running or ready to run, 'S' asleep,
+  // ...; 0 unknown) and the CPU time it has had into *ran (left alone when
+  // unknown).
+  int read(long long *ran) const {
+    const std::string proc = "/proc/" + std::to_string(pid_);
+    std::ifstream sched(proc + "/schedstat");  // ns run, ns waited, slices
+    long long r = 0;
+    if (!(sched >> r)) return 0;
+    std::ifstream stat(proc + "/stat");  // pid (comm) state ...
+    std::string line;
+    std::getline(stat, line);
+    const size_t close = line.rfind(") ");
+    if (close == std::string::npos || close + 2 >= line.size()) return 0;
+    *ran = r;
+    return line[close + 2];
+  }
+  pid_t pid_;
+  std::chrono::steady_clock::time_point last_;
+  long long ran_ = 0;
+  long long own_ = 0;
+};
+}  // namespace
+
+Xvfb::Xvfb(int width, int height) : Xvfb(width, height, "Xvfb", 20000) {}
+
+Xvfb::Xvfb(int width, int height, const std::string &program, int limit_ms) {
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   // What the server says goes to a file of its own: the last of it tells
   // why a server ended.
@@ -110,6 +159,8 @@ Xvfb::Xvfb(int width, int height) {
   int fds[2];
   if (pipe(fds) != 0) {
     if (log >= 0) close(log);
+    start_report_ = std::string("No pipe for the X server's display: ") + strerror(errno) + "\n";
+    fputs(start_report_.c_str(), stderr);
     return;
   }
   const pid_t test = getpid();
@@ -125,30 +176,65 @@ Xvfb::Xvfb(int width, int height) {
     dup2(out, 1);
     dup2(out, 2);
     std::string fdarg = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fdarg.c_str(), "-screen", "0", screen.c_str(),
+    execlp(program.c_str(), program.c_str(), "-displayfd", fdarg.c_str(), "-screen", "0", screen.c_str(),
            "+extension", "GLX", "-nolisten", "tcp", "-noreset", (char *)nullptr);
+    fprintf(stderr, "%s: %s\n", program.c_str(), strerror(errno));
     _exit(127);
   }
   if (log >= 0) close(log);
   close(fds[1]);
   if (pid < 0) {
     close(fds[0]);
+    start_report_ = std::string("The X server could not be started: ") + strerror(errno) + "\n";
+    fputs(start_report_.c_str(), stderr);
     return;
   }
   pid_ = pid;
+  // The limit runs only while the server runs or sleeps: the time it waits
+  // for a CPU is taken off.  The processes of a run share one scheduling
+  // group (its session's), which gets no more of a CPU than one busy
+  // program of another session: beside other sessions' loads a start waits
+  // for a CPU many times longer than it runs, however low the load over the
+  // cores, while its own time hardly grows; a server that hangs or spins
+  // uses up its own time all the same.
+  const long long limit_ns = (long long)patient_ms(limit_ms) * 1000000LL;
+  const auto began = std::chrono::steady_clock::now();
+  OwnTime server_time(pid);
+  long long own_ns = 0;
+  bool ended = false;
   std::string num;
   struct pollfd p = {fds[0], POLLIN, 0};
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patient_ms(20000));
-  while (std::chrono::steady_clock::now() < deadline) {
+  while (own_ns < limit_ns) {
     if (poll(&p, 1, 200) > 0) {
       char c;
       ssize_t n = read(fds[0], &c, 1);
+      if (n <= 0) ended = true;
       if (n <= 0 || c == '\n') break;
       num += c;
     }
+    own_ns = server_time.own_ns();
   }
+  const long long waited_ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - began).count() -
+      server_time.own_ns();
   close(fds[0]);
-  if (!num.empty()) display_ = ":" + num;
+  if (!num.empty() && !ended) display_ = ":" + num;
+  if (display_.empty()) {
+    // A server that closed the pipe is ending: how it ended says why.
+    if (ended && wait_pid_gone(pid_, patient_ms(5000))) {
+      start_report_ = end_report();
+    } else {
+      char took[200];
+      if (ended)
+        snprintf(took, sizeof took, "closed its display's pipe without a number");
+      else
+        snprintf(took, sizeof took,
+                 "did not say its display within %.1f s of its own time (it waited %.1f s more for a CPU)",
+                 limit_ns / 1e9, std::max(0LL, waited_ns) / 1e9);
+      start_report_ = "The X server (process " + std::to_string(pid_) + ") " + took + what_it_said();
+    }
+    fputs(start_report_.c_str(), stderr);
+  }
   static std::once_flag at_exit;
   std::call_once(at_exit, [] { atexit(report_ended_servers_at_exit); });
   std::lock_guard<std::mutex> hold(Live_servers_lock);
@@ -164,6 +250,16 @@ Xvfb::~Xvfb() {
   if (!log_.empty()) unlink(log_.c_str());
 }
 
+std::string Xvfb::what_it_said() const {
+  std::string said;
+  if (!log_.empty()) {
+    std::ifstream in(log_, std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    said = all.size() > 2000 ? all.substr(all.size() - 2000) : all;
+  }
+  return said.empty() ? ", saying nothing.\n" : "; the last it said:\n" + said + "\n";
+}
+
 std::string Xvfb::end_report() const {
   if (pid_ <= 0) return "";
   siginfo_t info;
@@ -176,14 +272,8 @@ std::string Xvfb::end_report() const {
   else
     how = "was ended by signal " + std::to_string(info.si_status) + " (" + strsignal(info.si_status) +
           (info.si_code == CLD_DUMPED ? ", core dumped)" : ")");
-  std::string said;
-  if (!log_.empty()) {
-    std::ifstream in(log_, std::ios::binary);
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    said = all.size() > 2000 ? all.substr(all.size() - 2000) : all;
-  }
-  return "The X server " + display_ + " (process " + std::to_string(pid_) + ") " + how +
-         (said.empty() ? ", saying nothing.\n" : "; the last it said:\n" + said + "\n");
+  return "The X server " + (display_.empty() ? "" : display_ + " ") + "(process " + std::to_string(pid_) + ") " +
+         how + what_it_said();
 }
 
 std::string x_server_ends() {

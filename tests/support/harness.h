@@ -40,24 +40,37 @@ class TempDir {
 
 // A private Xvfb on a display it chose itself (-displayfd), with one screen
 // of the given size (1280 x 1024 unless told otherwise); stopped on
-// destruction.
+// destruction.  The server is given 20 s (times the patience) to say its
+// display, counting only the time it was not kept waiting for a CPU: on a
+// crowded machine a start waits for the CPU many times longer than it runs,
+// and such a server is slow, not hung.
 class Xvfb {
  public:
   explicit Xvfb(int width = 1280, int height = 1024);
+  // The same with program (a stand-in taking Xvfb's arguments) in the
+  // server's place and limit_ms in place of the 20 s.
+  Xvfb(int width, int height, const std::string &program, int limit_ms);
   ~Xvfb();
   Xvfb(const Xvfb &) = delete;
   Xvfb &operator=(const Xvfb &) = delete;
   bool ok() const { return pid_ > 0 && !display_.empty(); }
   const std::string &display() const { return display_; }
   pid_t pid() const { return pid_; }
+  // "" once the server said its display; otherwise why it did not (it
+  // ended first, or its own time ran past the limit) and the last of what
+  // it said.  The constructor writes it to standard error too.
+  const std::string &start_report() const { return start_report_; }
   // "" while the server runs; once it has ended (a crash, a kill), how it
   // ended (its status or signal) and the last of what it said.
   std::string end_report() const;
 
  private:
+  // ", saying nothing." or "; the last it said:" and the end of its output.
+  std::string what_it_said() const;
   pid_t pid_ = -1;
   std::string display_;
   std::string log_;  // the server's standard output and error; empty: none
+  std::string start_report_;
 };
 
 // The end_report of every X server of this process that ended while it was

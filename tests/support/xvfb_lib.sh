@@ -16,23 +16,70 @@ xvfb_patience() {
   echo "$p"
 }
 
+# Reads the state of the server $xpid: xvfb_state, its state letter (R
+# running or ready to run, S asleep, ...; "" when the kernel does not say),
+# and xvfb_ran, the CPU time it has had in ns (left as it was when unknown).
+xvfb_sample() {
+  local ran stat rest
+  xvfb_state=""
+  read -r ran _ 2>/dev/null <"/proc/$xpid/schedstat" || return 0
+  read -r stat 2>/dev/null <"/proc/$xpid/stat" || return 0
+  rest=${stat##*) }
+  xvfb_state=${rest%% *}
+  xvfb_ran=$ran
+}
+
 # Starts an Xvfb with a screen of $1 (WxHxD) on a display it picks itself,
 # in the background ($xpid), and exports DISPLAY.  The display number comes
 # through a FIFO: the read returns when the server writes it, or at once
-# when the server dies first; only a server that hangs runs out its 30 s
-# (times xvfb_patience).  1 (with a message) when no display came.
+# when the server dies first.  A server that hangs is given up after 30 s
+# (times xvfb_patience) of its own time: the time it ran or slept, not the
+# time it stood ready to run while the CPUs were taken (the processes of a
+# session share one scheduling group, which other sessions' loads can keep
+# waiting many times longer than it runs), as the tests' own servers are
+# (qtest::Xvfb).  1 (with a message) when no display came.
 xvfb_start() {
-  local fifo num="" dir
+  local fifo num="" dir fd part rc=1 limit own=0 now last passed ran
   dir=$(mktemp -d "${TMPDIR:-/tmp}/xvfb.XXXXXX") || return 1
   fifo="$dir/displayfd"
   mkfifo "$fifo" || { rm -rf "$dir"; return 1; }
   Xvfb -displayfd 3 -screen 0 "$1" +extension GLX -nolisten tcp -noreset \
        3>"$fifo" >/dev/null 2>&1 &
   xpid=$!
-  read -r -t $((30 * $(xvfb_patience))) num <"$fifo" || true
+  exec {fd}<"$fifo"
   rm -rf "$dir"
-  if [ -z "$num" ]; then
-    echo "Xvfb did not report a display" >&2
+  limit=$((30 * $(xvfb_patience) * 1000000000))
+  last=${EPOCHREALTIME/./}
+  xvfb_ran=0
+  xvfb_sample
+  while [ "$own" -lt "$limit" ]; do
+    part=""
+    read -r -t 0.2 -u "$fd" part
+    rc=$?
+    num+=$part
+    # 0: the whole line; 1: the end of the pipe (the server ended).
+    [ "$rc" -le 128 ] && break
+    now=${EPOCHREALTIME/./}
+    passed=$(((now - last) * 1000))
+    last=$now
+    ran=$xvfb_ran
+    xvfb_sample
+    if [ "$xvfb_state" = R ]; then
+      ran=$((xvfb_ran - ran))
+      [ "$ran" -lt 0 ] && ran=0
+      [ "$ran" -gt "$passed" ] && ran=$passed
+      own=$((own + ran))
+    else
+      own=$((own + passed))
+    fi
+  done
+  exec {fd}<&-
+  if [ "$rc" -ne 0 ] || [ -z "$num" ]; then
+    if [ "$rc" -le 128 ]; then
+      echo "Xvfb (process $xpid) ended before it said a display" >&2
+    else
+      echo "Xvfb (process $xpid) did not say a display within $((limit / 1000000000)) s of its own time" >&2
+    fi
     return 1
   fi
   export DISPLAY=":$num"

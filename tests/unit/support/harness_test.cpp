@@ -6,6 +6,7 @@
 #include <sched.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,6 +102,67 @@ TEST(Harness, AnXServerThatEndsIsReportedWithItsSignalAndLastWords) {
       << report;
   EXPECT_NE(report.find("Caught signal 11 (Segmentation fault)"), std::string::npos) << report;
   EXPECT_EQ(qtest::x_server_ends(), report) << "the process's list names it";
+}
+
+// The X server's start with stand-ins in the server's place: a display said
+// at once is taken; a server that ends first, or hangs, is given up saying
+// how it ended or that its own time ran out, and what it said last; one kept
+// waiting for a CPU well past the limit is waited for, as its own time has
+// not run out.  The last one takes the idle scheduling class on one CPU
+// beside a busy program of its own, and says its display once the kernel
+// counts it three times the limit's wait for that CPU.
+TEST(Harness, AnXServerStartIsGivenUpOnlyWhenItsOwnTimeRunsOut) {
+  const int limit_ms = 300;
+  const long long starved_ns = 3LL * qtest::patient_ms(limit_ms) * 1000000LL;
+  const struct {
+    const char *what;
+    std::string script;  // bash; $2 is the descriptor for the display
+    std::string display;  // "" when the start is given up
+    std::vector<std::string> report;  // what the start's report says, in order
+  } cases[] = {
+      {"a display said at once", "printf '42\\n' >&\"$2\"; exec sleep 600", ":42", {}},
+      {"a server that ends first", "echo 'no screen found' >&2; exit 3", "",
+       {"The X server (process ", ") exited with status 3; the last it said:\nno screen found\n"}},
+      {"a server that hangs", "echo 'waiting for nothing' >&2; exec sleep 600", "",
+       {"The X server (process ", ") did not say its display within ", "s of its own time",
+        "; the last it said:\nwaiting for nothing\n"}},
+      {"a server kept waiting for a CPU",
+       // No child to wait for (that time would be its own): the CPU is read
+       // by the shell, and the script runs itself again in the idle class.
+       "if [ -z \"${STARVED:-}\" ]; then\n"
+       "  while read -r key value; do\n"
+       "    [ \"$key\" = Cpus_allowed_list: ] && cpu=${value%%[,-]*}\n"
+       "  done </proc/$$/status\n"
+       "  (exec taskset -c \"$cpu\" bash -c \"while kill -0 $$ 2>/dev/null; do :; done\") &\n"
+       "  BUSY=$! STARVED=1 exec taskset -c \"$cpu\" chrt -i 0 \"$0\" \"$@\"\n"
+       "fi\n"
+       "read -r ran first slices </proc/$$/schedstat || exit 12\n"
+       "waited=$first\n"
+       "while [ $((waited - first)) -lt " + std::to_string(starved_ns) + " ]; do\n"
+       "  read -r ran waited slices </proc/$$/schedstat\n"
+       "done\n"
+       "kill \"$BUSY\"\n"
+       "printf '43\\n' >&\"$2\"\n"
+       "exec sleep 600",
+       ":43", {}},
+  };
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.what);
+    qtest::TempDir dir;
+    const std::string standin = dir.file("server");
+    qtest::write_file(standin, "#!/bin/bash\n" + k.script + "\n");
+    ASSERT_EQ(chmod(standin.c_str(), 0755), 0);
+    qtest::Xvfb x(320, 240, standin, limit_ms);
+    EXPECT_EQ(x.display(), k.display) << x.start_report();
+    EXPECT_EQ(x.ok(), !k.display.empty());
+    if (k.report.empty()) EXPECT_EQ(x.start_report(), "");
+    size_t at = 0;
+    for (const std::string &part : k.report) {
+      at = x.start_report().find(part, at);
+      EXPECT_NE(at, std::string::npos) << "no \"" << part << "\" in:\n" << x.start_report();
+      if (at == std::string::npos) break;
+    }
+  }
 }
 
 // The patience read from the texts of a /proc/loadavg and a cgroup's cpu.max
