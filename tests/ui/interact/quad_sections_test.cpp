@@ -112,6 +112,10 @@ class QuadSections : public testing::Test {
     ASSERT_TRUE(Feedback_revsect_info && XtIsManaged(Feedback_revsect_info));
   }
   void TearDown() override {
+    // The editor back in the global mode as its toggle puts it: the quadric
+    // mode greys the action icons it does not allow (the rubber band zoom),
+    // and a later test of the process would find them greyed.
+    qtest::choose_transformation_mode("Global Transform");
     int off = 0;
     toggle_revtool_add_point(&off, 1);
     if (Feedback_rev_addpttggl) XmToggleButtonSetState(Feedback_rev_addpttggl, False, False);

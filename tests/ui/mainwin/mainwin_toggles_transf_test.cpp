@@ -21,6 +21,7 @@
 #include "ui/interf_init.h"
 #include "view/frames.h"
 #include "view/observer.h"
+#include "view/transf_editor.h"
 #include "view/ui/frame_panel.h"
 #include "view/ui/transf_dialog.h"
 #include "view/ui/viewport_panel.h"
@@ -53,6 +54,9 @@ class TransfButtons : public testing::Test {
     for (int r = 0; r < 5; r++) ASSERT_NE(transf_button_pixmap(r), 0u) << r;
     Vewglb = 0;
     What_trans = 0;
+    // The icons as the global mode allows them, whatever mode an earlier
+    // test of the process left the editor in (a tool's mode greys some).
+    transf_set_mode_dependencies(0, 1);
     ASSERT_EQ(qedit_transformbutrefresh_windep(), 1);
     black = BlackPixel(Dpys[0], DefaultScreen(Dpys[0]));
     for (int d = 0; d < 3; d++) was_up_[d] = *Opened[d] && XtIsManaged(*Opened[d]);
