@@ -151,11 +151,9 @@ class PlotterModePointer : public qtest::ModelWindowTest {
   // which starts the loop through the window's enter handler; the steps
   // are xdotool commands taken in turn, then the pointer leaves.  The
   // lines recorded meanwhile.
-  std::string arrange(float fx, float fy, const std::vector<std::vector<std::string>> &steps) {
-    EXPECT_TRUE(qtest::xdotool({"mousemove", "0", "0"}));
-    qtest::inproc_events_handled();
-    Current_mode = 4;
-    Last_current_mode = 1;
+  std::string arrange(float fx, float fy, const std::vector<std::vector<std::string>> &steps,
+                      bool enter_mode = true) {
+    if (enter_mode) enter_plotter_mode();
     qtest::loop_pointer_reads_reset();
     std::atomic<bool> done{false};
     std::thread driver([this, fx, fy, steps, &done] {
@@ -175,6 +173,13 @@ class PlotterModePointer : public qtest::ModelWindowTest {
     driver.join();
     EXPECT_GT(qtest::loop_pointer_reads(), 0) << "the loop never ran";
     return rec;
+  }
+  // Plotter mode entered from Part mode, the pointer outside the window.
+  static void enter_plotter_mode() {
+    EXPECT_TRUE(qtest::xdotool({"mousemove", "0", "0"}));
+    qtest::inproc_events_handled();
+    Current_mode = 4;
+    Last_current_mode = 1;
   }
   float width(int i) const { return plotter_at(i)->attributes[PLT_WIDTH]; }
   int x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
@@ -221,21 +226,20 @@ TEST_F(PlotterModePointer, DeleteKeyDeletesTheSelectedAfterAsking) {
   EXPECT_EQ(rec, "plot: delete_plot\nplot: select_default\n");
 }
 
-TEST_F(PlotterModePointer, PlottersAreDrawnOverTheFrozenScene) {
-  // The scene as it is shown without plotters.
+// The scene as it is shown without plotters.
+PlotModeShot scene_without_plotters() {
   Plttog = 0;
   display_all();
   const PlotModeShot scene = plot_mode_window_shot();
   Plttog = 1;
-  select({0});
-  arrange(0.2f, 0.2f, {});
-  const PlotModeShot mode = plot_mode_window_shot();
-  scene.save("plotter_mode_scene");
-  mode.save("plotter_mode_screen");
+  return scene;
+}
+
+// Outside both plotters the plotter-mode picture is the scene's, pixel for
+// pixel, and the scene is not empty there.
+void expect_scene_outside_plotters(const PlotModeShot &scene, const PlotModeShot &mode) {
   ASSERT_EQ(mode.w, scene.w);
   ASSERT_EQ(mode.h, scene.h);
-  // Outside both plotters the picture is the scene's, pixel for pixel, and
-  // the scene is not empty there.
   long outside = 0, same = 0, lit = 0;
   for (int y = 0; y < mode.h; y += 3)
     for (int x = 0; x < mode.w; x += 3) {
@@ -251,6 +255,16 @@ TEST_F(PlotterModePointer, PlottersAreDrawnOverTheFrozenScene) {
     }
   EXPECT_EQ(same, outside);
   EXPECT_GT(lit, 50) << "the model is not in the scene";
+}
+
+TEST_F(PlotterModePointer, PlottersAreDrawnOverTheFrozenScene) {
+  const PlotModeShot scene = scene_without_plotters();
+  select({0});
+  arrange(0.2f, 0.2f, {});
+  const PlotModeShot mode = plot_mode_window_shot();
+  scene.save("plotter_mode_scene");
+  mode.save("plotter_mode_screen");
+  expect_scene_outside_plotters(scene, mode);
   // Each plotter's frame: the selected one in the pick colour, the other
   // in the contrast colour, on the bottom edge half way along.
   float picked[3], contrast[3];
@@ -264,6 +278,34 @@ TEST_F(PlotterModePointer, PlottersAreDrawnOverTheFrozenScene) {
     for (int dy = -1; dy <= 2 && !found; dy++) found = mode.near(x, y + dy, i == 0 ? picked : contrast);
     EXPECT_TRUE(found) << "plotter " << i << "'s frame";
   }
+}
+
+// Plotter mode entered again after the scene changed, and the pointer passes
+// through the graphics window before the client has served its entry (a
+// busy client): when the pointer comes back the plotters stand over the
+// scene as it is now, not over the picture the mode froze the last time.
+TEST_F(PlotterModePointer, APointerThatPassedThroughLeavesTheSceneToBeFrozenAnew) {
+  select({0});
+  // The mode shown once with no part drawn, then left.
+  reset_active_objects();
+  arrange(0.2f, 0.2f, {});
+  Current_mode = 1;
+  for (int i = 0; i < Num_p_loaded; i++) actobj(parts[i]->number);
+  const PlotModeShot scene = scene_without_plotters();
+  enter_plotter_mode();
+  // In, a key tapped there and out again, all before the client handles
+  // any of them.
+  ASSERT_TRUE(qtest::xdotool(at(0.2f, 0.2f)));
+  ASSERT_TRUE(qtest::xdotool({"key", "Shift_L"}));
+  ASSERT_TRUE(qtest::xdotool({"mousemove", "0", "0"}));
+  XtAppContext app = XtDisplayToApplicationContext(Dpys[0]);
+  ASSERT_TRUE(qtest::inproc_main_loop_for([app] { return qtest::x_events_handled(Dpys[0], app); },
+                                          30000));
+  arrange(0.2f, 0.2f, {}, false);
+  const PlotModeShot mode = plot_mode_window_shot();
+  scene.save("plotter_mode_passed_scene");
+  mode.save("plotter_mode_passed_screen");
+  expect_scene_outside_plotters(scene, mode);
 }
 
 // The plot quick-edit column clicked with the real pointer in plotter mode:

@@ -69,9 +69,12 @@ void gwin_start_interaction() {
   int b1, b2, b3, x, y;
   // The pointer may have left again while the request waited.
   const int d = Dpy_input;
-  if (get_mouse_info(Gwxmain[d], &b1, &b2, &b3, &x, &y, d) == 1) run_mode_loop();
+  if (get_mouse_info(Gwxmain[d], &b1, &b2, &b3, &x, &y, d) != 1) return;
+  run_mode_loop();
   // A mode's screen is drawn afresh (its frozen scene taken) the first time
-  // its loop runs after another mode's: the mode counts as drawn after it.
+  // its loop runs after another mode's: the mode counts as drawn after it,
+  // and only then (a pointer that passed through the window before its
+  // request was served ran no loop and drew nothing).
   Last_current_mode = Current_mode;
 }
 
