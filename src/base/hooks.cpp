@@ -109,6 +109,8 @@ void redraw_soon() {
 
 unsigned long redraw_soon_held() { return Soon_held; }
 
+int redraw_soon_waiting() { return Soon_timer_armed ? 1 : 0; }
+
 static unsigned long Work_held = 0;  // redraw_soon_work calls that left work waiting
 
 unsigned long redraw_soon_work_held() { return Work_held; }

@@ -81,6 +81,8 @@ void redraw_soon();
 // caller that handles a line compares it before and after, and a line that
 // held none is answered once what the lines before it changed is drawn.
 unsigned long redraw_soon_held();
+// 1 while a held-back drawing waits for its event-loop timer to fire.
+int redraw_soon_waiting();
 // Work that refreshes what the screen shows beside the scene (the part
 // lists, the panels), which also costs a pass over every part: run now,
 // unless a drawing asked for now would be held (see redraw_soon); then it

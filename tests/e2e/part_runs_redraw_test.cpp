@@ -112,6 +112,10 @@ class PartRunsRedraw : public testing::Test {
     redraw_calls(&calls);
     saved_clock_ = Redraw_clock_ms;
     Redraw_clock_ms = still_clock;
+    // A drawing an earlier test of the process left waiting for the event
+    // loop's timer is made first: while its timer stands armed no other is
+    // asked for, and the held timer below would never be given one.
+    ASSERT_TRUE(qtest::inproc_wait_for([] { return redraw_soon_waiting() == 0; }, 10000));
     saved_timer_ = Event_timer_service;
     Event_timer_service = held_timer;
     saved_list_calls_ = Part_list_calls;
