@@ -301,6 +301,11 @@ bool choose_option(Widget option_menu, const std::string &label) {
     events_and_timers_handled();
     return said("its menu did not come up");
   }
+  // The menu takes a release that comes within the multi-click time of the
+  // press that posted it for a click: it stays up, and a row let go in that
+  // time is not picked either.  The press's server time is no later than now.
+  const auto let_go_from =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(XtGetMultiClickTime(dpy) + 20);
   // Posted: the row it showed is armed under the pointer.
   events_and_timers_handled();
   // Moved onto the row in steps, as a hand moves, so that the menu sees
@@ -313,6 +318,9 @@ bool choose_option(Widget option_menu, const std::string &label) {
     if (!xdotool(at(x0 + (x1 - x0) * k / 4, y0 + (y1 - y0) * k / 4)) || !events_and_timers_handled())
       return said("the pointer did not come onto the row");
   const bool armed = inproc_wait_for([row] { return row_armed(row); });
+  // As a hand that drags down a menu does, held past the click time.
+  inproc_wait_for([let_go_from] { return std::chrono::steady_clock::now() >= let_go_from; },
+                  XtGetMultiClickTime(dpy) + 5000);
   if (!xdotool({"mouseup", "1"}) || !events_and_timers_handled())
     return said("xdotool did not let go");
   // Let go soon after the press, the menu takes it for a click and stays

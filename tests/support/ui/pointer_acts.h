@@ -20,8 +20,10 @@ bool click_list_row(Widget list, int position);
 // The row labelled label chosen in option_menu as a person chooses it,
 // each step once the client has handled the one before: the pointer onto
 // its button, pressed there, moved onto the row in steps once the menu is
-// up, and let go once the menu has the row armed.  A menu that the release
-// left posted (taken for a click) has the row pressed and let go.  False,
+// up, and let go once the menu has the row armed and the toolkit's
+// multi-click time has passed since the press (a release sooner is taken
+// for a click that posts the menu).  A menu that the release left posted
+// has the row pressed and let go.  False,
 // saying on standard error which step went astray and what the pointer was
 // over, when the row is not there, the menu did not come up or go, or the
 // button does not show the row after (a row the program refused).
