@@ -17,6 +17,7 @@
 #include "fresh_variables.h"
 #include "gl_window.h"
 #include "inproc_main_window.h"
+#include "kept_value.h"
 #include "model/palette.h"
 #include "model/variables.h"
 #include "model_window_test.h"
@@ -69,6 +70,11 @@ class HistogramModel : public qtest::ModelWindowTest {
   qtest::Variables_kept variables_;
   int server_id_ = -1, key_ = -1;
   Widget dialog_ = nullptr;
+  // The test's histogram area takes the globals of the palette editor's,
+  // which an earlier test may have built: they come back at the end.
+  qtest::Kept<Widget> editor_hist_{Funxhistwidget};
+  qtest::Kept<Window> editor_hist_win_{Funxhistwin};
+  qtest::Kept<GLXContext> editor_hist_ctx_{Funxhistcontext};
 };
 
 TEST_F(HistogramModel, TheServersCountsOfTemperatureShownInPaletteColours) {

@@ -171,6 +171,23 @@ void ModelWindowTest::SetUp() {
   glShadeModel(GL_SMOOTH);
   glLineWidth(1.0f);  // a part drawn wider leaves its width in the context
   glPointSize(1.0f);
+  // The lighting a part's own values left (an ambient level of 1 lights
+  // every surface white): the light model and material of the context's
+  // defaults, no lights but the scene's own two, set as the program sets
+  // them (which also clears its record of the values it last sent).
+  for (GLenum cap : {GL_LIGHTING, GL_COLOR_MATERIAL, GL_LIGHT0, GL_LIGHT3, GL_LIGHT4, GL_LIGHT5,
+                     GL_LIGHT6, GL_LIGHT7})
+    glDisable(cap);
+  const float model_ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f}, ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f},
+              diffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f}, none[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, model_ambient);
+  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 0);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0.0f);
+  set_scene_lights();
   glDrawBuffer(GL_BACK);
   // The flipbook of a new run: no pages, its load and run settings as at
   // start, no capture of interactive parts, and no cancel pending from an

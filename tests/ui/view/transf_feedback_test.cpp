@@ -24,6 +24,7 @@
 #include "view/transf_feedback.h"
 #include "view/ui/transf_dialog.h"
 #include "view/ui/transf_feedback_windep.h"
+#include "kept_value.h"
 #include "xt_shell.h"
 #include "number_sweep.h"
 #include "ui/number_field.h"
@@ -60,9 +61,10 @@ Widget label(const char *name) {
   return XtVaCreateManagedWidget(name, xmLabelWidgetClass, Area, nullptr);
 }
 
-// The fields of the cursor, line, plane and revolution groups, built once.
+// The fields of the cursor, line, plane and revolution groups, built anew
+// for each test (the globals they take are given back after it).
 void build_area() {
-  if (Area) return;
+  if (Area) XtDestroyWidget(Area);
   Area = XtVaCreateManagedWidget("FeedbackStandIn", xmRowColumnWidgetClass,
                                  qtest::xt_shell().form, XmNnumColumns, 8, XmNpacking,
                                  XmPACK_COLUMN, nullptr);
@@ -103,12 +105,21 @@ class TransfFeedback : public testing::Test {
     cursor_position(&cursor[0], &cursor[1], &cursor[2], nullptr, &length, 1);
     line_position(a, b, &length, 1);
   }
-  void TearDown() override {
-    Transformation_dialog = nullptr;
-    What_trans = 0;
-    Curve_clip_tool = 0;
-    qtest::xt_take_error();
-  }
+  void TearDown() override { qtest::xt_take_error(); }
+
+  // The editor's globals the stand-ins take: those of a Transformation
+  // Editor an earlier test of the process built come back after the test.
+  qtest::Kept<Widget> dialog_{Transformation_dialog}, label_{Feedback_label},
+      length_{Feedback_linlength_text}, rev_info_{Feedback_revsect_info},
+      rev_dist_{Feedback_rev_distlist}, rev_rad_{Feedback_rev_radlist},
+      rev_bar_{Feedback_rev_listscrlbar}, rev_dist_text_{Feedback_rev_disttxtf},
+      rev_rad_text_{Feedback_rev_radtxtf};
+  qtest::Kept<Widget[3]> cur_lbl_{Feedback_cur_lbl}, cur_text_{Feedback_cur_text},
+      pln_lbl_{Feedback_pln_lbl};
+  qtest::Kept<Widget[6]> lin_text_{Feedback_lin_text};
+  qtest::Kept<Widget[9]> pln_text_{Feedback_pln_text};
+  qtest::Kept<Widget[4]> plneq_text_{Feedback_plneq_text};
+  qtest::Kept<int> what_trans_{What_trans}, curve_tool_{Curve_clip_tool};
 };
 
 void set_field(Widget w, const char *text) { XmTextFieldSetString(w, const_cast<char *>(text)); }
