@@ -44,14 +44,19 @@ bool in_shape(int shape, const double p[3], double e) {
   }
 }
 
-double det3(const double a[3][3]) {
+// The Newton iteration of loc_parametric calls the helpers below a few times
+// for each cell it evaluates (the bulk of locating a trace's points): they
+// are inlined into it, the same operations in the same order.
+#define LOC_INLINE inline __attribute__((always_inline))
+
+LOC_INLINE double det3(const double a[3][3]) {
   return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
          a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
          a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
 }
 
 // Whether a 3x3 matrix is regular against its scale; *d its determinant.
-bool regular3(const double a[3][3], double *d) {
+LOC_INLINE bool regular3(const double a[3][3], double *d) {
   double scale = 0;
   *d = det3(a);
   for (int i = 0; i < 3; i++)
@@ -60,7 +65,7 @@ bool regular3(const double a[3][3], double *d) {
 }
 
 // The inverse of a 3x3 matrix; false when singular against its scale.
-bool invert3(const double a[3][3], double inv[3][3]) {
+LOC_INLINE bool invert3(const double a[3][3], double inv[3][3]) {
   double d;
   if (!regular3(a, &d)) return false;
   // The cofactors first, then the nine quotients in one loop, which the
@@ -83,7 +88,7 @@ namespace {
 // The weights of a shape fixed at compile time, so that the loops over its
 // corners unroll; the sums keep their order, so the numbers are the same.
 template <int Shape>
-int shape_weights(const double p[3], double w[8], double dw[8][3]) {
+LOC_INLINE int shape_weights(const double p[3], double w[8], double dw[8][3]) {
   const double r = p[0], s = p[1], t = p[2];
   switch (Shape) {
     case LOC_TET: {
