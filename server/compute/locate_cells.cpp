@@ -405,11 +405,14 @@ bool Loc_locator::eval(int c, const double x[3], Loc_hit_rec *hit, bool *inside,
   if (c < 0 || c >= cell_count_) return false;
   int nodes[8], shape = LOC_NONE;
   int n = corners_of(c, nodes, &shape);
+  // The coordinate arrays once for the corners (each a check of the array's
+  // state when indexed one value at a time).
+  const float *xs = p_.x.data(), *ys = p_.y.data(), *zs = p_.z.data();
   double corners[8][3];
   for (int i = 0; i < n; i++) {
-    corners[i][0] = p_.x[nodes[i]];
-    corners[i][1] = p_.y[nodes[i]];
-    corners[i][2] = p_.z[nodes[i]];
+    corners[i][0] = xs[nodes[i]];
+    corners[i][1] = ys[nodes[i]];
+    corners[i][2] = zs[nodes[i]];
   }
   double off = 0;
   if (!parametric_of(shape, corners, x, hit, inside, &off, only_inside)) return false;
