@@ -30,10 +30,15 @@ bool Trace_pages::gather(const Ds_shared_floats &v, int comps, const int *items,
   if (items ? std::any_of(items, items + k, [&](int i) { return i < 0 || (size_t)i >= pages->items_; })
             : lo + k > pages->items_)
     return false;
-  for (size_t j = 0; j < k; j++) {
-    const size_t i = items ? (size_t)items[j] : lo + j;
-    const float *at = pages->page(i) + slot(i);
-    for (int c = 0; c < comps; c++) out[(size_t)c * k + j] = at[(size_t)c * Items];
+  auto item = [&](size_t j) { return items ? (size_t)items[j] : lo + j; };
+  // Run by run of the items that lie in one page, the page found once a run.
+  for (size_t j = 0, end; j < k; j = end) {
+    const size_t page = item(j) >> Shift;
+    for (end = j + 1; end < k && item(end) >> Shift == page; end++) {
+    }
+    const float *at = pages->page(item(j));
+    for (int c = 0; c < comps; c++)
+      for (size_t q = j; q < end; q++) out[(size_t)c * k + q] = at[(size_t)c * Items + slot(item(q))];
   }
   return true;
 }
