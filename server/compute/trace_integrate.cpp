@@ -53,14 +53,22 @@ void paged_field_at(const Trace_field_rec &f, const Loc_hit_rec &h, double *out,
       out[c] = p ? p[c * Trace_pages::Items + Trace_pages::slot(h.value_index)] : NAN;
     return;
   }
+  // The sums in locals (the same terms in the same order), written once.
+  double sum[3] = {0, 0, 0}, grad[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
   for (int i = 0; i < h.n; i++) {
     const float *p = pages.page(h.nodes[i]) + Trace_pages::slot(h.nodes[i]);
+    const double w = h.w[i];
     for (int c = 0; c < f.comps; c++) {
       const double v = p[c * Trace_pages::Items];
-      out[c] += h.w[i] * v;
+      sum[c] += w * v;
       if (g)
-        for (int d = 0; d < 3; d++) g[c][d] += h.dw[i][d] * v;
+        for (int d = 0; d < 3; d++) grad[c][d] += h.dw[i][d] * v;
     }
+  }
+  for (int c = 0; c < f.comps; c++) {
+    out[c] = sum[c];
+    if (g)
+      for (int d = 0; d < 3; d++) g[c][d] = grad[c][d];
   }
 }
 
