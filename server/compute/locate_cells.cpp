@@ -182,6 +182,29 @@ namespace {
 // Corners of each shape.
 constexpr int Corners[6] = {4, 5, 6, 8, 3, 4};
 
+// The sums of a cell's corners x (n of them) at weights w with gradients
+// dw: out[c] = start[c] + w[i] x[i][c] over i and jac[c][d] = 0 + x[i][c]
+// dw[i][d] over i, each in the order of the corners, two sums at a time (a
+// pair of doubles: each multiplied and added as alone, the same numbers).
+typedef double Loc_pair __attribute__((vector_size(16)));
+template <int n>
+LOC_INLINE void sums(const double (*x)[3], const double w[8], const double dw[8][3], const double start[3],
+                     double out[3], double jac[3][3]) {
+  for (int c = 0; c < 3; c++) {
+    Loc_pair j01 = {0, 0}, j2f = {0, start[c]};
+    for (int i = 0; i < n; i++) {
+      const Loc_pair xc = {x[i][c], x[i][c]};
+      const Loc_pair d01 = {dw[i][0], dw[i][1]}, d2w = {dw[i][2], w[i]};
+      j01 += xc * d01;
+      j2f += xc * d2w;
+    }
+    jac[c][0] = j01[0];
+    jac[c][1] = j01[1];
+    jac[c][2] = j2f[0];
+    out[c] = j2f[1];
+  }
+}
+
 // loc_parametric of a shape fixed at compile time. With only_inside, a
 // volume cell that does not hold the point gets its parametric coordinates
 // alone (the weights and gradients left out; the same failures reported);
@@ -196,14 +219,9 @@ bool parametric(const double (*x)[3], const double pt[3], Loc_hit_rec *hit, bool
   bool settled = false;
   for (int it = 0; it < 40 && !settled; it++) {
     shape_weights<Shape>(p, w, dw);
-    double f[3] = {-pt[0], -pt[1], -pt[2]};
-    for (int c = 0; c < 3; c++) {
-      jac[c][0] = jac[c][1] = jac[c][2] = 0;
-      for (int i = 0; i < n; i++) {
-        f[c] += w[i] * x[i][c];
-        for (int d = 0; d < 3; d++) jac[c][d] += x[i][c] * dw[i][d];
-      }
-    }
+    const double offset[3] = {-pt[0], -pt[1], -pt[2]};
+    double f[3];
+    sums<n>(x, w, dw, offset, f, jac);
     double dp[3] = {0, 0, 0};
     if (surface) {
       // Gauss-Newton in the two parametric directions: the nearest point.
@@ -245,14 +263,9 @@ bool parametric(const double (*x)[3], const double pt[3], Loc_hit_rec *hit, bool
     for (int d = 0; d < 3; d++) hit->pc[d] = p[d];
     return true;
   }
-  double pos[3] = {0, 0, 0};
-  for (int c = 0; c < 3; c++) {
-    jac[c][0] = jac[c][1] = jac[c][2] = 0;
-    for (int i = 0; i < n; i++) {
-      pos[c] += w[i] * x[i][c];
-      for (int d = 0; d < 3; d++) jac[c][d] += x[i][c] * dw[i][d];
-    }
-  }
+  const double origin[3] = {0, 0, 0};
+  double pos[3];
+  sums<n>(x, w, dw, origin, pos, jac);
   double lo[3], hi[3];
   for (int c = 0; c < 3; c++) {
     lo[c] = hi[c] = x[0][c];
