@@ -44,14 +44,19 @@ bool in_shape(int shape, const double p[3], double e) {
   }
 }
 
-double det3(const double a[3][3]) {
+// The Newton iteration of loc_parametric calls the helpers below a few times
+// for each cell it evaluates (the bulk of locating a trace's points): they
+// are inlined into it, the same operations in the same order.
+#define LOC_INLINE inline __attribute__((always_inline))
+
+LOC_INLINE double det3(const double a[3][3]) {
   return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
          a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
          a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
 }
 
 // Whether a 3x3 matrix is regular against its scale; *d its determinant.
-bool regular3(const double a[3][3], double *d) {
+LOC_INLINE bool regular3(const double a[3][3], double *d) {
   double scale = 0;
   *d = det3(a);
   for (int i = 0; i < 3; i++)
@@ -60,7 +65,7 @@ bool regular3(const double a[3][3], double *d) {
 }
 
 // The inverse of a 3x3 matrix; false when singular against its scale.
-bool invert3(const double a[3][3], double inv[3][3]) {
+LOC_INLINE bool invert3(const double a[3][3], double inv[3][3]) {
   double d;
   if (!regular3(a, &d)) return false;
   // The cofactors first, then the nine quotients in one loop, which the
@@ -83,7 +88,7 @@ namespace {
 // The weights of a shape fixed at compile time, so that the loops over its
 // corners unroll; the sums keep their order, so the numbers are the same.
 template <int Shape>
-int shape_weights(const double p[3], double w[8], double dw[8][3]) {
+LOC_INLINE int shape_weights(const double p[3], double w[8], double dw[8][3]) {
   const double r = p[0], s = p[1], t = p[2];
   switch (Shape) {
     case LOC_TET: {
@@ -177,6 +182,29 @@ namespace {
 // Corners of each shape.
 constexpr int Corners[6] = {4, 5, 6, 8, 3, 4};
 
+// The sums of a cell's corners x (n of them) at weights w with gradients
+// dw: out[c] = start[c] + w[i] x[i][c] over i and jac[c][d] = 0 + x[i][c]
+// dw[i][d] over i, each in the order of the corners, two sums at a time (a
+// pair of doubles: each multiplied and added as alone, the same numbers).
+typedef double Loc_pair __attribute__((vector_size(16)));
+template <int n>
+LOC_INLINE void sums(const double (*x)[3], const double w[8], const double dw[8][3], const double start[3],
+                     double out[3], double jac[3][3]) {
+  for (int c = 0; c < 3; c++) {
+    Loc_pair j01 = {0, 0}, j2f = {0, start[c]};
+    for (int i = 0; i < n; i++) {
+      const Loc_pair xc = {x[i][c], x[i][c]};
+      const Loc_pair d01 = {dw[i][0], dw[i][1]}, d2w = {dw[i][2], w[i]};
+      j01 += xc * d01;
+      j2f += xc * d2w;
+    }
+    jac[c][0] = j01[0];
+    jac[c][1] = j01[1];
+    jac[c][2] = j2f[0];
+    out[c] = j2f[1];
+  }
+}
+
 // loc_parametric of a shape fixed at compile time. With only_inside, a
 // volume cell that does not hold the point gets its parametric coordinates
 // alone (the weights and gradients left out; the same failures reported);
@@ -191,14 +219,9 @@ bool parametric(const double (*x)[3], const double pt[3], Loc_hit_rec *hit, bool
   bool settled = false;
   for (int it = 0; it < 40 && !settled; it++) {
     shape_weights<Shape>(p, w, dw);
-    double f[3] = {-pt[0], -pt[1], -pt[2]};
-    for (int c = 0; c < 3; c++) {
-      jac[c][0] = jac[c][1] = jac[c][2] = 0;
-      for (int i = 0; i < n; i++) {
-        f[c] += w[i] * x[i][c];
-        for (int d = 0; d < 3; d++) jac[c][d] += x[i][c] * dw[i][d];
-      }
-    }
+    const double offset[3] = {-pt[0], -pt[1], -pt[2]};
+    double f[3];
+    sums<n>(x, w, dw, offset, f, jac);
     double dp[3] = {0, 0, 0};
     if (surface) {
       // Gauss-Newton in the two parametric directions: the nearest point.
@@ -240,14 +263,9 @@ bool parametric(const double (*x)[3], const double pt[3], Loc_hit_rec *hit, bool
     for (int d = 0; d < 3; d++) hit->pc[d] = p[d];
     return true;
   }
-  double pos[3] = {0, 0, 0};
-  for (int c = 0; c < 3; c++) {
-    jac[c][0] = jac[c][1] = jac[c][2] = 0;
-    for (int i = 0; i < n; i++) {
-      pos[c] += w[i] * x[i][c];
-      for (int d = 0; d < 3; d++) jac[c][d] += x[i][c] * dw[i][d];
-    }
-  }
+  const double origin[3] = {0, 0, 0};
+  double pos[3];
+  sums<n>(x, w, dw, origin, pos, jac);
   double lo[3], hi[3];
   for (int c = 0; c < 3; c++) {
     lo[c] = hi[c] = x[0][c];
@@ -400,11 +418,14 @@ bool Loc_locator::eval(int c, const double x[3], Loc_hit_rec *hit, bool *inside,
   if (c < 0 || c >= cell_count_) return false;
   int nodes[8], shape = LOC_NONE;
   int n = corners_of(c, nodes, &shape);
+  // The coordinate arrays once for the corners (each a check of the array's
+  // state when indexed one value at a time).
+  const float *xs = p_.x.data(), *ys = p_.y.data(), *zs = p_.z.data();
   double corners[8][3];
   for (int i = 0; i < n; i++) {
-    corners[i][0] = p_.x[nodes[i]];
-    corners[i][1] = p_.y[nodes[i]];
-    corners[i][2] = p_.z[nodes[i]];
+    corners[i][0] = xs[nodes[i]];
+    corners[i][1] = ys[nodes[i]];
+    corners[i][2] = zs[nodes[i]];
   }
   double off = 0;
   if (!parametric_of(shape, corners, x, hit, inside, &off, only_inside)) return false;

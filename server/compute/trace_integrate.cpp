@@ -39,9 +39,38 @@ bool finite3(const double v[3]) {
   return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
 }
 
+// The sums of paged_field_at at nodes for Comps components, the gradient
+// too with Grad, in locals (the same terms in the same order), written once.
+template <int Comps, bool Grad>
+void paged_nodal_at(const Trace_pages &pages, const Loc_hit_rec &h, double *out, double g[3][3]) {
+  double sum[Comps] = {}, grad[Comps][3] = {};
+  for (int i = 0; i < h.n; i++) {
+    const float *p = pages.page(h.nodes[i]) + Trace_pages::slot(h.nodes[i]);
+    const double w = h.w[i];
+    for (int c = 0; c < Comps; c++) {
+      const double v = p[c * Trace_pages::Items];
+      sum[c] += w * v;
+      if (Grad)
+        for (int d = 0; d < 3; d++) grad[c][d] += h.dw[i][d] * v;
+    }
+  }
+  for (int c = 0; c < Comps; c++) {
+    out[c] = sum[c];
+    if (Grad)
+      for (int d = 0; d < 3; d++) g[c][d] = grad[c][d];
+  }
+}
+
 // field_at of a field read through pages: the same sums in the same order.
 void paged_field_at(const Trace_field_rec &f, const Loc_hit_rec &h, double *out, double g[3][3]) {
   const Trace_pages &pages = *f.pages;
+  if (f.at_nodes && (f.comps == 1 || f.comps == 3)) {
+    if (f.comps == 3)
+      g ? paged_nodal_at<3, true>(pages, h, out, g) : paged_nodal_at<3, false>(pages, h, out, g);
+    else
+      g ? paged_nodal_at<1, true>(pages, h, out, g) : paged_nodal_at<1, false>(pages, h, out, g);
+    return;
+  }
   for (int c = 0; c < f.comps; c++) {
     out[c] = 0;
     if (g)
@@ -51,16 +80,6 @@ void paged_field_at(const Trace_field_rec &f, const Loc_hit_rec &h, double *out,
     const float *p = h.value_index >= 0 ? pages.page(h.value_index) : nullptr;
     for (int c = 0; c < f.comps; c++)
       out[c] = p ? p[c * Trace_pages::Items + Trace_pages::slot(h.value_index)] : NAN;
-    return;
-  }
-  for (int i = 0; i < h.n; i++) {
-    const float *p = pages.page(h.nodes[i]) + Trace_pages::slot(h.nodes[i]);
-    for (int c = 0; c < f.comps; c++) {
-      const double v = p[c * Trace_pages::Items];
-      out[c] += h.w[i] * v;
-      if (g)
-        for (int d = 0; d < 3; d++) g[c][d] += h.dw[i][d] * v;
-    }
   }
 }
 

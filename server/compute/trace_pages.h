@@ -10,12 +10,19 @@
 // meanwhile wait for that page alone), and a page made is found with one
 // atomic load. A page holds the values the array itself would hold, so
 // traces through pages equal traces through the array made whole.
+//
+// While a set of pages is served (Trace_pages::Serving), the values of a
+// computed array's inputs are gathered from the pages held of them
+// (Trace_pages::gather): a page of a variable computed from others reads
+// the pages of its inputs, made once for all that read them, instead of
+// reading the inputs' items again from their files or computing them again.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "model/model.h"
 
@@ -49,7 +56,25 @@ class Trace_pages {
   // pages (the case, its part or step not gone).
   bool serves() const { return values_.offers_values_at() && values_.holders() > 1; }
   size_t count() const { return count_; }                      // pages of the array
+  size_t items() const { return items_; }
   size_t made() const { return made_.load(std::memory_order_relaxed); }  // pages made so far
+
+  // Serves the pages of set to gather while it lives (one set at a time,
+  // set before the threads that read it start and kept until they end).
+  class Serving {
+   public:
+    explicit Serving(const std::vector<std::unique_ptr<Trace_pages>> &set);
+    ~Serving();
+    Serving(const Serving &) = delete;
+    Serving &operator=(const Serving &) = delete;
+  };
+  // The values of v (comps components) at the k items listed, or, items
+  // null, at items lo .. lo + k - 1, into out (component c of item j at
+  // out[c * k + j]) from pages served that hold every component of v, made
+  // where they are not yet: true. False, out untouched, when no pages
+  // served hold v whole or an item lies beyond them.
+  static bool gather(const Ds_shared_floats &v, int comps, const int *items, size_t lo, size_t k,
+                     float *out);
 
  private:
   const float *make(size_t k) const;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/ccp.h"
+#include "compute/trace_pages.h"
 #include "requests/requests.h"
 #include "server.h"
 
@@ -111,6 +112,8 @@ bool calc_field(int part, int id, int step, int comp, Ds_field_rec *scratch, Cal
 
 void calc_gather(const Ds_values &d, size_t n, int comps, const int *items, size_t lo, size_t k, float *out) {
   if (d.pending()) {
+    // Inputs of a computed variable traces read in pages: from the pages.
+    if (Trace_pages::gather(d, comps, items, lo, k, out)) return;
     std::vector<int> run;
     if (!items) {
       run.resize(k);

@@ -4,7 +4,9 @@
 // kept here from "fast_trace_start" to "fast_trace_end". Values still to be
 // made that can be made for a few items alone (a file's variable, a
 // gradient) are read in pages for the request (compute/trace_pages) and
-// stay to be made: a trace reads only the blocks of nodes it passes.
+// stay to be made: a trace reads only the blocks of nodes it passes. While
+// the traces run, a computed variable's pages gather its inputs from the
+// pages of them the request holds.
 //
 //   "traces"            <- int n seeds; 2-D float array n x 3 (int n, int
 //                          3, the points row by row); float array n start
@@ -448,8 +450,11 @@ int srv_traces(int ch) {
   kept_pages_for(step);
   srv_trace_fields(r.parents, r.var, step, r.surface != 0, scalars, vectors, f.steps, &f);
   std::vector<Trace_result_rec> results;
-  trace_seeds(f.parts, settings_of(r, f, n), seeds.data(), starts.data(), n, Srv_thread_count,
-              &results);
+  {
+    const Trace_pages::Serving serving(f.pages);
+    trace_seeds(f.parts, settings_of(r, f, n), seeds.data(), starts.data(), n, Srv_thread_count,
+                &results);
+  }
   const std::string read = pages_read(f);
   keep_pages(&f, step);
   int pieces = 0, ends[3] = {0, 0, 0}, left = 0;
@@ -509,7 +514,10 @@ int srv_ftrace(int ch) {
   kept_pages_for(step);
   srv_trace_fields(r.parents, r.var, step, false, scalars, vectors, {}, &f);
   std::vector<Trace_result_rec> results;
-  trace_seeds(f.parts, settings_of(r, f, n), seeds.data(), nullptr, n, Srv_thread_count, &results);
+  {
+    const Trace_pages::Serving serving(f.pages);
+    trace_seeds(f.parts, settings_of(r, f, n), seeds.data(), nullptr, n, Srv_thread_count, &results);
+  }
   const std::string read = pages_read(f);
   keep_pages(&f, step);
   Ccp_held_sends held(ch);

@@ -2,7 +2,7 @@
 // PLOT3D grid, asked of the stand-in server over a loopback socket as the
 // client asks them ("traces").
 //
-//   quivane_tracebench SERVER GRID.xyz GRID.q VARIABLE_ID [TIMES] [THREADS] [DUMP]
+//   quivane_tracebench SERVER GRID.xyz GRID.q VARIABLE_ID [TIMES] [THREADS] [DUMP] [DENSITY_ID]
 //
 // Starts SERVER holding the grid and its solution, connects it back to a
 // listening socket of its own, runs the client's half of the handshake,
@@ -16,12 +16,18 @@
 // received per exchange; 1 on a failure. With DUMP, the last exchange's
 // traces (each trace's number, point count and the floats of its points,
 // times, orientations and values, as received) are written to that file,
-// so that two servers' traces can be compared byte for byte.
+// so that two servers' traces can be compared byte for byte. With
+// DENSITY_ID, the velocity VARIABLE_ID / DENSITY_ID and its speed are made
+// first, as the client makes its flow function Speed, so that the traces
+// carry them (values made page by page from the grid's arrays) as the
+// client's traces coloured by the speed do.
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -39,14 +45,34 @@ int fail(const char *what) {
   return 1;
 }
 
+// Makes a computed variable named name on part 1 through the calculator
+// request keyword with the given ints and floats: its id, -1 on a failure.
+int compute(int ch, const char *keyword, const char *name, std::initializer_list<int> ids,
+            std::initializer_list<float> nums) {
+  const int part = 1;
+  int ack = -1, id = -1, second = -1;
+  if (ccsstr(ch, keyword, (int)strlen(keyword)) != 0 || ccsint(ch, 1) != 0 ||
+      ccrint(ch, 1, &ack) != 0 || ack != 0 || ccsinn(ch, &part, 1) != 0)
+    return -1;
+  for (int v : ids)
+    if (ccsint(ch, v) != 0) return -1;
+  for (float v : nums)
+    if (ccsflt(ch, v) != 0) return -1;
+  if (ccsint(ch, 1) != 0 || ccsstr(ch, name, (int)strlen(name)) != 0 || ccsint(ch, -1) != 0 ||
+      ccrint(ch, 1, &id) != 0 ||
+      ccrint(ch, 1, &second) != 0)
+    return -1;
+  return id;
+}
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc < 5) return fail("usage: SERVER GRID.xyz GRID.q VARIABLE_ID [TIMES] [THREADS]");
+  if (argc < 5) return fail("usage: SERVER GRID.xyz GRID.q VARIABLE_ID [TIMES] [THREADS] [DUMP] [DENSITY_ID]");
   const int id = atoi(argv[4]), times = argc > 5 ? std::max(2, atoi(argv[5])) : 6;
   const int threads = argc > 6 ? atoi(argv[6]) : 0;
-  const char *dump_path = argc > 7 ? argv[7] : nullptr;
+  const char *dump_path = argc > 7 && argv[7][0] ? argv[7] : nullptr;
+  const int density = argc > 8 ? atoi(argv[8]) : -1;
   int dims[3];
   if (!zone_dims(argv[2], dims)) return fail("cannot read the grid's dimensions");
   pid_t pid = -1;
@@ -54,6 +80,11 @@ int main(int argc, char **argv) {
   if (ch < 0) return fail("no server link");
   if (threads > 0 && (ccsstr(ch, "set_threads", 11) != 0 || ccsint(ch, threads) != 0))
     return fail("set_threads not sent");
+  if (density >= 0) {
+    const int velocity = compute(ch, "compute velocity", "Velocity", {id, density}, {0.0f});
+    if (velocity < 0 || compute(ch, "compute speed", "Speed", {velocity}, {}) < 0)
+      return fail("the speed was not made");
+  }
   const int n = 100;
   std::vector<float> seeds(3 * n), starts(n, 0.0f);
   float a[3], b[3];

@@ -292,3 +292,86 @@ TEST(TracePages, EveryPageKeepsItsValuesOnceAllAreMade) {
     }
   }
 }
+
+// A computed array's pages gather its input from the input's pages while
+// they are served: the same values as the input's own, each input page made
+// once however many computed pages read it, and none gathered when the pages
+// are not served or do not hold the input whole. The computed array reads
+// its input item by item in reverse order (the input's page for an item is
+// made while the computed page is being made, on the same thread), over
+// arrays ending in a short page, on one thread and on four.
+TEST(TracePages, ComputedPagesGatherTheirInputsFromServedPages) {
+  const size_t items = 5 * Trace_pages::Items + 7;
+  Source input(items, 3, [](size_t i, int c) { return 0.125 * (double)i - 3 * c; });
+  // The sum of the input's components at the mirrored item, gathered one
+  // item at a time from the served pages, or from the input itself.
+  std::atomic<size_t> gathered{0};
+  auto sum_at = [&](const int *list, size_t k, float *out) {
+    for (size_t j = 0; j < k; j++) {
+      const int from = (int)items - 1 - list[j];
+      float v[3];
+      if (Trace_pages::gather(input.pending, 3, &from, 0, 1, v))
+        gathered++;
+      else
+        input.pending.values_at(&from, 1, v);
+      out[j] = v[0] + v[1] + v[2];
+    }
+  };
+  std::vector<float> whole(items);
+  for (size_t i = 0; i < items; i++) {
+    const size_t m = items - 1 - i;
+    whole[i] = input.whole[m] + input.whole[items + m] + input.whole[2 * items + m];
+  }
+  struct Case {
+    const char *name;
+    bool served;
+    int input_used;  // components the input's pages hold
+    int threads;
+  } cases[] = {
+      {"served, one thread", true, 3, 1},
+      {"served, four threads", true, 3, 4},
+      {"not served", false, 3, 1},
+      {"the input's pages hold part of it", true, 2, 1},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    Ds_values computed = Ds_values::later(
+        items, [&](Ds_floats *out) { out->assign(whole.begin(), whole.end()); }, sum_at);
+    std::vector<std::unique_ptr<Trace_pages>> set;
+    set.emplace_back(new Trace_pages(input.pending, items, 3, k.input_used));
+    set.emplace_back(new Trace_pages(computed, items, 1, 1));
+    const Trace_pages &pages = *set.back();
+    gathered = 0;
+    bool repeated = false;
+    input.asked->take(&repeated);
+    {
+      std::unique_ptr<Trace_pages::Serving> serving(k.served ? new Trace_pages::Serving(set) : nullptr);
+      std::atomic<size_t> next{0};
+      auto make_all = [&] {
+        for (size_t j; (j = next.fetch_add(1)) < pages.count();) pages.page(j * Trace_pages::Items);
+      };
+      std::vector<std::thread> workers;
+      for (int t = 1; t < k.threads; t++) workers.emplace_back(make_all);
+      make_all();
+      for (std::thread &w : workers) w.join();
+    }
+    size_t wrong = 0, first_wrong = 0;
+    for (size_t i = 0; i < items; i++)
+      if (pages.page(i)[Trace_pages::slot(i)] != whole[i] && wrong++ == 0) first_wrong = i;
+    EXPECT_EQ(wrong, 0u) << "first at item " << first_wrong;
+    const bool fed = k.served && k.input_used == 3;
+    EXPECT_EQ(gathered.load(), fed ? items : 0u);
+    const size_t asks = input.asked->take(&repeated);
+    EXPECT_EQ(asks, fed ? set.front()->count() : items);
+    if (fed) {
+      EXPECT_FALSE(repeated);
+    }
+  }
+  // Nothing is served once the serving is over.
+  std::vector<std::unique_ptr<Trace_pages>> set;
+  set.emplace_back(new Trace_pages(input.pending, items, 3, 3));
+  { const Trace_pages::Serving serving(set); }
+  float v[3];
+  const int item = 0;
+  EXPECT_FALSE(Trace_pages::gather(input.pending, 3, &item, 0, 1, v));
+}
