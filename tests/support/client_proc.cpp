@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 #include <thread>
 
@@ -12,18 +14,17 @@ namespace qtest {
 
 RunningProgram::RunningProgram(const std::vector<std::string> &argv, const RunOptions &opts) {
   std::string outf = dir_.file("stdout"), errf = dir_.file("stderr");
-  pid_t pid = fork();
-  if (pid == 0) {
-    int in = open("/dev/null", O_RDONLY);
-    int o = open(outf.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int e = open(errf.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || o < 0 || e < 0) _exit(126);
-    dup2(in, 0);
-    dup2(o, 1);
-    dup2(e, 2);
-    exec_child(argv, opts);
+  ChildStreams streams;
+  streams.path[0] = "/dev/null";
+  streams.path[1] = outf;
+  streams.path[2] = errf;
+  pid_ = spawn_child(argv, opts, streams);
+  if (pid_ < 0) {
+    // Said where the program's own errors would be, and ended as a shell
+    // ends a program it cannot run.
+    write_file(errf, argv[0] + ": " + strerror(errno) + "\n");
+    status_ = 127;
   }
-  pid_ = pid;
 }
 
 RunningProgram::~RunningProgram() {

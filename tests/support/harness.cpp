@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -393,29 +394,71 @@ int free_tcp_port() {
   return -1;
 }
 
-void exec_child(const std::vector<std::string> &argv, const RunOptions &opts) {
-  for (const auto &name : opts.unset_env) unsetenv(name.c_str());
-  for (const auto &kv : opts.env) setenv(kv.first.c_str(), kv.second.c_str(), 1);
-  if (!opts.cwd.empty() && chdir(opts.cwd.c_str()) != 0) _exit(126);
+pid_t spawn_child(const std::vector<std::string> &argv, const RunOptions &opts, const ChildStreams &streams) {
+  // posix_spawn, not fork: a fork copies the page tables of the whole test
+  // program (a client in it with its drawing threads, its pictures) only
+  // for the exec to throw them away, and a test starts programs by the
+  // hundred (each key and click of the pointer tool is one).
+  std::vector<std::string> env_text;
+  for (char **e = environ; *e; e++) {
+    const std::string kv = *e;
+    const std::string name = kv.substr(0, kv.find('='));
+    if (opts.env.count(name) ||
+        std::find(opts.unset_env.begin(), opts.unset_env.end(), name) != opts.unset_env.end())
+      continue;
+    env_text.push_back(kv);
+  }
+  for (const auto &kv : opts.env) env_text.push_back(kv.first + "=" + kv.second);
+  std::vector<char *> envp;
+  for (auto &kv : env_text) envp.push_back(kv.data());
+  envp.push_back(nullptr);
   std::vector<char *> args;
   for (const auto &a : argv) args.push_back(const_cast<char *>(a.c_str()));
   args.push_back(nullptr);
-  execv(args[0], args.data());
-  _exit(127);
+
+  posix_spawn_file_actions_t acts;
+  posix_spawn_file_actions_init(&acts);
+  if (!opts.cwd.empty()) posix_spawn_file_actions_addchdir_np(&acts, opts.cwd.c_str());
+  for (int i = 0; i < 3; i++) {
+    if (streams.fd[i] >= 0) {
+      posix_spawn_file_actions_adddup2(&acts, streams.fd[i], i);
+    } else if (!streams.path[i].empty()) {
+      posix_spawn_file_actions_addopen(&acts, i, streams.path[i].c_str(),
+                                       i == 0 ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
+  }
+  // The descriptors put in place are closed in the child under their own
+  // numbers (each stream's copy stays).
+  for (int i = 0; i < 3; i++) {
+    const int fd = streams.fd[i];
+    bool again = fd <= 2;
+    for (int j = 0; j < i; j++) again = again || streams.fd[j] == fd;
+    if (fd >= 0 && !again) posix_spawn_file_actions_addclose(&acts, fd);
+  }
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, args[0], &acts, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&acts);
+  if (rc != 0) {
+    errno = rc;
+    return -1;
+  }
+  return pid;
 }
 
 RunResult run_program(const std::vector<std::string> &argv, const RunOptions &opts) {
   RunResult r;
   int outp[2], errp[2], inp[2];
   if (pipe(outp) || pipe(errp) || pipe(inp)) return r;
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(inp[0], 0);
-    dup2(outp[1], 1);
-    dup2(errp[1], 2);
-    for (int fd : {inp[0], inp[1], outp[0], outp[1], errp[0], errp[1]}) close(fd);
-    exec_child(argv, opts);
-  }
+  // The parent's ends do not go to the child (nor to a child another
+  // thread starts meanwhile): a writer left open there would keep a read
+  // here from ever seeing the end.
+  for (int fd : {inp[1], outp[0], errp[0]}) fcntl(fd, F_SETFD, FD_CLOEXEC);
+  ChildStreams streams;
+  streams.fd[0] = inp[0];
+  streams.fd[1] = outp[1];
+  streams.fd[2] = errp[1];
+  const pid_t pid = spawn_child(argv, opts, streams);
+  const int spawn_errno = errno;
   close(inp[0]);
   close(outp[1]);
   close(errp[1]);
@@ -423,6 +466,9 @@ RunResult run_program(const std::vector<std::string> &argv, const RunOptions &op
     close(inp[1]);
     close(outp[0]);
     close(errp[0]);
+    // As a shell says it: the program (or its folder) could not be run.
+    r.status = 127;
+    r.err = argv[0] + ": " + strerror(spawn_errno) + "\n";
     return r;
   }
   signal(SIGPIPE, SIG_IGN);

@@ -171,10 +171,17 @@ bool wait_timed_out(int timeout_ms);
 bool wait_for_files(const std::vector<std::string> &dirs, const std::function<bool()> &pred,
                     int timeout_ms);
 
-// In a forked child whose standard descriptors are set: applies the
-// environment and working directory of opts and executes argv[0]; exits
-// with 126 (directory) or 127 (exec) when that fails.
-[[noreturn]] void exec_child(const std::vector<std::string> &argv, const RunOptions &opts);
+// Starts argv[0] (a path) with the environment and working directory of
+// opts, its standard input, output and error opened as streams says: for
+// each of the three, a descriptor of this process to put there, or the
+// path of a file (input read, the others written anew).  The process id,
+// or -1 with errno set when it could not be started (no program, no
+// folder, a file that would not open).
+struct ChildStreams {
+  int fd[3] = {-1, -1, -1};
+  std::string path[3];
+};
+pid_t spawn_child(const std::vector<std::string> &argv, const RunOptions &opts, const ChildStreams &streams);
 
 // Reads a whole file; empty string when it cannot be read.
 std::string read_file(const std::string &path);

@@ -391,17 +391,11 @@ std::string death_run(const std::string &display, const Options &o, const Cut *c
   Proxy px;
   // The server started by hand, to connect back through the proxy; the
   // proxy kills it at the cut.
-  fflush(stdout);
-  fflush(stderr);
-  pid_t server = fork();
-  if (server == 0) {
-    qtest::RunOptions ro;
-    int nul = open("/dev/null", O_RDWR);
-    dup2(nul, 0);
-    dup2(nul, 1);
-    dup2(nul, 2);
-    qtest::exec_child({qtest::server_bin(), "-c", "127.0.0.1", "-ports", std::to_string(px.port)}, ro);
-  }
+  qtest::ChildStreams nul;
+  for (auto &path : nul.path) path = "/dev/null";
+  const pid_t server = qtest::spawn_child(
+      {qtest::server_bin(), "-c", "127.0.0.1", "-ports", std::to_string(px.port)}, qtest::RunOptions{}, nul);
+  if (server < 0) return std::string("setup: the server did not start: ") + strerror(errno);
   struct Reaper {
     pid_t pid;
     ~Reaper() {
