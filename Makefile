@@ -10,7 +10,7 @@ TEST_JOBS ?= $(shell expr 2 \* $(JOBS))
 HOMEDIR := $(CURDIR)/home
 
 PACKAGES := libmotif-dev libglw1-mesa-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri \
-            libxpm-dev libxdamage-dev libtiff-dev libjpeg-dev libxmu-dev libxext-dev libxt-dev \
+            libxpm-dev libxdamage-dev libxtst-dev libtiff-dev libjpeg-dev libxmu-dev libxext-dev libxt-dev \
             xvfb xauth xdotool x11-apps imagemagick mesa-utils \
             xfonts-base xfonts-75dpi xfonts-100dpi \
             cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev ccache \

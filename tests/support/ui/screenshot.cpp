@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "harness.h"
+#include "xtest_pointer.h"
 
 namespace qtest {
 
@@ -436,12 +437,7 @@ bool graphics_window_rect(const std::string &display, int *x, int *y, int *width
 bool key_over_graphics(const std::string &display, const std::string &key) {
   int x = 0, y = 0, w = 0, h = 0;
   if (!graphics_window_rect(display, &x, &y, &w, &h)) return false;
-  RunOptions o;
-  o.env["DISPLAY"] = display;
-  return run_program({"/usr/bin/xdotool", "mousemove", std::to_string(x + w / 2),
-                      std::to_string(y + h / 2), "key", key},
-                     o)
-             .status == 0;
+  return xdotool_on(display, {"mousemove", std::to_string(x + w / 2), std::to_string(y + h / 2), "key", key});
 }
 
 }  // namespace qtest
@@ -497,12 +493,7 @@ bool mode_selector(const std::string &display, int k, int *x, int *y) {
 bool click_mode_selector(const std::string &display, int k) {
   int x = 0, y = 0;
   if (!mode_selector(display, k, &x, &y)) return false;
-  RunOptions on_display;
-  on_display.env["DISPLAY"] = display;
-  return run_program({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(x),
-                      std::to_string(y), "click", "1"},
-                     on_display)
-             .status == 0;
+  return xdotool_on(display, {"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
 }
 
 }  // namespace qtest

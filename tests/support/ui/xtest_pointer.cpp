@@ -7,25 +7,13 @@
 
 #include <algorithm>
 
+#include "fake_input.h"
 #include "harness.h"
 #include "inproc_main_window.h"
 #include "render/display.h"
 #include "toplevel_windows.h"
 
 namespace qtest {
-
-// Whether the pointer of the display of $DISPLAY is at (x, y) of its screen.
-static bool pointer_is_at(int x, int y) {
-  Display *dpy = XOpenDisplay(nullptr);
-  if (!dpy) return false;
-  Window root, child;
-  int rx = -1, ry = -1, wx, wy;
-  unsigned int mask;
-  const bool at = XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &rx, &ry, &wx, &wy, &mask) &&
-                  rx == x && ry == y;
-  XCloseDisplay(dpy);
-  return at;
-}
 
 // The command line of xdotool for words.  Keys are sent without xdotool's
 // pause of 12 ms after each (a field cleared key by key would wait seconds
@@ -42,23 +30,20 @@ static std::vector<std::string> xdotool_argv(const std::vector<std::string> &wor
   return argv;
 }
 
-bool xdotool(const std::vector<std::string> &words) {
-  std::vector<std::string> argv = xdotool_argv(words);
-  // "mousemove --sync" waits for the pointer to move, and waits 15 s when
-  // it is already there: a move onto the pointer's own place is not waited for.
-  if (words.size() >= 4 && words[0] == "mousemove" && words[1] == "--sync" &&
-      words[2].find_first_not_of("0123456789") == std::string::npos &&
-      words[3].find_first_not_of("0123456789") == std::string::npos && !words[2].empty() &&
-      !words[3].empty() && pointer_is_at(std::stoi(words[2]), std::stoi(words[3])))
-    argv.erase(argv.begin() + 2);
-  return run_program(argv).status == 0;
-}
+bool xdotool(const std::vector<std::string> &words) { return xdotool_on("", words); }
 
 bool xdotool_on(const std::string &display, const std::vector<std::string> &words,
                 std::string *out) {
+  // The pointer and keys from this process where it knows the words; the
+  // tool for the rest (searches, windows, modifiers cleared).
+  const FakeInput sent = fake_input(display, words);
+  if (sent != FakeInput::not_handled) {
+    if (out) out->clear();
+    return sent == FakeInput::done;
+  }
   const std::vector<std::string> argv = xdotool_argv(words);
   RunOptions o;
-  o.env["DISPLAY"] = display;
+  if (!display.empty()) o.env["DISPLAY"] = display;
   const RunResult r = run_program(argv, o);
   if (out) *out = r.out;
   return r.status == 0;
