@@ -66,7 +66,15 @@ static int move_next_event(int *key, int *press) {
   if (XPending(d)) {
     XEvent ev;
     XPeekEvent(d, &ev);
-    if ((ev.type == EnterNotify || ev.type == LeaveNotify) && ev.xcrossing.window == gwin) {
+    // The pointer leaving the window ends the loop.  An enter only says the
+    // pointer is in it, where the loop serves it: a loop that started (on
+    // a request made while the pointer was in the window) before the enter
+    // of the pointer's coming back was handled takes the enter and goes on.
+    if (ev.type == EnterNotify && ev.xcrossing.window == gwin) {
+      XNextEvent(d, &ev);
+      return VP_EVENT_OTHER;
+    }
+    if (ev.type == LeaveNotify && ev.xcrossing.window == gwin) {
       XNextEvent(d, &ev);
       return VP_EVENT_CROSSING;
     }

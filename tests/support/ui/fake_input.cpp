@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -288,17 +289,22 @@ FakeInput fake_input(const std::string &display, const std::vector<std::string> 
     XCloseDisplay(dpy);
     return FakeInput::not_handled;
   }
-  // An error on this connection (a window gone) fails the words instead of
-  // ending the test program.  Nothing else reads a connection meanwhile.
+  // A window gone (the frame of a "--window" move) fails the words instead
+  // of ending the test program.  The handler is the process's, swapped only
+  // for those words: a test's thread may send input while the client's
+  // thread runs.
+  const bool windows = std::any_of(steps.begin(), steps.end(), [](const Step &s) { return s.window != 0; });
   Errors = 0;
-  XErrorHandler before = XSetErrorHandler(count_error);
+  XErrorHandler before = windows ? XSetErrorHandler(count_error) : nullptr;
   // Keys not in the keyboard's map are left to the tool, which maps them.
   StepKeys keys;
   const bool known = look_up(dpy, steps, &keys);
   bool ok = known && run(dpy, steps, keys);
   XSync(dpy, False);
-  ok = ok && Errors == 0;
-  XSetErrorHandler(before);
+  if (windows) {
+    ok = ok && Errors == 0;
+    XSetErrorHandler(before);
+  }
   XCloseDisplay(dpy);
   if (!known) return FakeInput::not_handled;
   return ok ? FakeInput::done : FakeInput::failed;
