@@ -6,6 +6,7 @@
 // turn of the view (F3 typed in it) as the other client's does.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -49,13 +50,18 @@ int difference_it_comes_to(qtest::DrivenClient &c, const qtest::Pixels &want,
 }
 
 // F3 (a turn of 45 degrees about the screen's normal) typed with the
-// pointer in the middle of the graphics area; the pointer then leaves it.
-void turn_by_key(const std::string &display) {
+// pointer in the middle of the graphics area, held there until turned()
+// says the screen shows the turn (30 s at most); the pointer then leaves.
+// The loop that takes the key starts once the client has handled the
+// pointer's enter, and only while the pointer is still in: a pointer gone
+// before a busy client got to it would take the key away with it.
+void turn_by_key(const std::string &display, const std::function<bool()> &turned) {
   int gx = 0, gy = 0, gw = 0, gh = 0;
   ASSERT_TRUE(qtest::graphics_window_rect(display, &gx, &gy, &gw, &gh));
   ASSERT_TRUE(qtest::xdotool_on(display, {"mousemove", "--sync", std::to_string(gx + gw / 2),
                                           std::to_string(gy + gh / 2)}));
   ASSERT_TRUE(qtest::xdotool_on(display, {"key", "F3"}));
+  EXPECT_TRUE(qtest::wait_for_screen(display, turned, 30000)) << "the key turned the model";
   ASSERT_TRUE(qtest::xdotool_on(display, {"mousemove", "--sync", std::to_string(gx + gw + 10),
                                           std::to_string(gy + 10)}));
 }
@@ -76,19 +82,20 @@ TEST(DelayRefreshClient, WithNoFileToPlayTheWindowDrawsThePartsAndTheTurns) {
   ASSERT_TRUE(built.ok());
   EXPECT_LE(difference_it_comes_to(delayed, built, "built"), 1) << "the parts are drawn";
 
-  turn_by_key(plain.xvfb.display());
-  turn_by_key(delayed.xvfb.display());
-  ASSERT_FALSE(HasFatalFailure());
   qtest::Pixels turned;
-  ASSERT_TRUE(qtest::wait_for_screen(
-      plain.xvfb.display(),
-      [&] {
-        turned = graphics_settled(plain.xvfb.display(), plain.home.file("turned.ppm"));
-        return qtest::largest_difference(turned, built) > 16;
-      },
-      30000))
-      << "the key turned the model";
-  EXPECT_LE(difference_it_comes_to(delayed, turned, "turned"), 1) << "the turn is drawn";
+  turn_by_key(plain.xvfb.display(), [&] {
+    turned = graphics_settled(plain.xvfb.display(), plain.home.file("turned.ppm"));
+    return qtest::largest_difference(turned, built) > 16;
+  });
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_FALSE(HasFailure()) << "the plain client's turn is what the other's is held to";
+  int off = 256;
+  turn_by_key(delayed.xvfb.display(), [&] {
+    off = qtest::largest_difference(
+        graphics_settled(delayed.xvfb.display(), delayed.home.file("turned.ppm")), turned);
+    return off <= 1;
+  });
+  EXPECT_LE(off, 1) << "the turn is drawn";
 }
 
 }  // namespace
