@@ -245,6 +245,7 @@ TEST_P(JourneyDetachedDisplay, ASurfacePickForTracesMadeThereReplaysAtTheSamePoi
   ASSERT_TRUE(qtest::graphics_pixel_of(lo[0] + 0.3 * (hi[0] - lo[0]), lo[1] + 0.35 * (hi[1] - lo[1]),
                                        hi[2], &wx, &wy, 1));
   const int before = Num_p_loaded;
+  ASSERT_TRUE(qtest::pointer_off_graphics(1));
   ASSERT_EQ(quick_trace(0, nullptr, (int)models.size(), models.data(), EMIT_POINT, 0, 0, s, 1), 1);
   ASSERT_EQ(Surf_restricted_emitter, EMIT_SURF_POINT);
   const auto to = [](int c, int r) { return qtest::pointer_to(Dpys[1], Gwxmain[1], c, r); };

@@ -112,6 +112,7 @@ class SurfacePickMiss : public qtest::ModelResultsTest {
     const std::vector<int> models = qtest::model_part_numbers();
     float s[PART_ATTR_SLOTS];
     qtest::trace_settings_by(v, s);
+    if (!qtest::pointer_off_graphics()) return {};
     if (quick_trace(0, nullptr, (int)models.size(), models.data(), kind,
                              kind == EMIT_RAKE ? 5 : 0, 0, s, 1) != 1)
       return {};

@@ -29,7 +29,6 @@
 #include "inproc_main_window.h"
 #include "ui/window_codes.h"
 #include "ui/interf_init.h"
-#include "ui/screen_query.h"
 #include "render/display.h"
 #include "fresh_variables.h"
 #include "harness.h"
@@ -554,11 +553,7 @@ TEST_F(TracePartsGrid, ASurfaceRakePickRunCreatesThenExtendsItsTracePart) {
   s[63] = 1;
   const int w = w_, h = h_;
   auto to = [&](int c, int row) { return qtest::pointer_to(Dpys[0], Gwxmain[0], c, row); };
-  ASSERT_TRUE(qtest::xdotool(to(-10, h / 2)));  // outside, left of the window
-  ASSERT_TRUE(qtest::inproc_wait_for([] {
-    int b1, b2, b3, x, y;
-    return get_mouse_info(Gwxmain[0], &b1, &b2, &b3, &x, &y, 0) == 0;
-  }));
+  ASSERT_TRUE(qtest::pointer_off_graphics());
 
   const int before = Num_p_loaded;
   ASSERT_EQ(quick_trace(0, nullptr, (int)models_.size(), models_.data(), EMIT_RAKE, 5, 0, s, 1), 1);

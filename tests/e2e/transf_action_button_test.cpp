@@ -161,6 +161,7 @@ class TransfActionButton : public qtest::ModelResultsTest {
     const int v = varindx_by_name("f");
     float s[PART_ATTR_SLOTS];
     qtest::trace_settings_by(v, s);
+    EXPECT_TRUE(qtest::pointer_off_graphics());
     EXPECT_EQ(quick_trace(0, nullptr, (int)list_.size(), list_.data(), kind,
                           kind == EMIT_RAKE ? 5 : 0, 0, s, 1),
               1);

@@ -12,6 +12,9 @@
 #include "inproc_main_window.h"
 #include "render/display.h"
 #include "toplevel_windows.h"
+#include "ui/interf_init.h"
+#include "ui/screen_query.h"
+#include "ui/window_codes.h"
 
 namespace qtest {
 
@@ -135,6 +138,23 @@ int scripted_pointer(int *b1, int *b2, int *b3, int *x, int *y) {
   // button waits for that press as one pressing the first.
   if (r) pointer_script_next(Scripted.steps, &Scripted.done, *b1 || *b2 || *b3, *x - xmin, *y - ymin);
   return r;
+}
+
+bool pointer_off_graphics(int dpy) {
+  Display *d = Dpys[dpy];
+  if (!d || !Gwxmain[dpy]) return false;
+  auto inside = [d, dpy] {
+    int b1, b2, b3, x, y;
+    return get_mouse_info(Gwxmain[dpy], &b1, &b2, &b3, &x, &y, dpy) != 0;
+  };
+  if (inside() && !xdotool_on(DisplayString(d), {"mousemove", "--sync", "0", "0"})) return false;
+  return inproc_wait_for(
+      [&] {
+        for (int k = 0; k < MAX_DISPLAYS; k++)
+          if (Dpys[k]) XSync(Dpys[k], False);
+        return !inside() && !(XtAppPending(XtDisplayToApplicationContext(d)) & XtIMXEvent);
+      },
+      30000);
 }
 
 }  // namespace qtest

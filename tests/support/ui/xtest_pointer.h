@@ -81,5 +81,14 @@ extern Pointer_script Scripted;
 // bounds) and takes the script's next step (pointer_script_next, given
 // whether any button is held) in the frame of the graphics window.
 int scripted_pointer(int *b1, int *b2, int *b3, int *x, int *y);
+// Before a pick run is armed: moves the pointer off display dpy's main
+// graphics window (to the screen's top-left corner) unless it is off
+// already, and returns once this process has handled every event of its
+// displays.  An armed run starts on the next enter into the window and
+// ends on the next leave, so a crossing of before still queued (a
+// window that went from over the graphics area, the pointer's way out)
+// would start and end it before the script's first step.  False when the
+// pointer did not leave or the events were not all handled.
+bool pointer_off_graphics(int dpy = 0);
 
 }  // namespace qtest
