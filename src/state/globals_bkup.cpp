@@ -850,6 +850,13 @@ static int save(FILE *fp) {
   return save_frames_viewers(fp);
 }
 
+// A part number whose stored record index is not one of the n records read
+// has no record: a damaged index would be used to reach into the part table.
+static void forget_crossings_past(int n) {
+  for (int &c : Part_cross)
+    if (c < -1 || c >= n) c = -1;
+}
+
 static bool get_table_ints(FILE *fp, const std::vector<int *> &fields) {
   std::vector<int> v;
   if (!get_int_block(fp, &v, (int)fields.size(), GLOBALS_STAGE)) return false;
@@ -904,7 +911,8 @@ static int restore(FILE *fp) {
                    Num_p_partlist <= Num_p_loaded && Num_frames >= 0 &&
                    Num_frames <= MAX_FRAMES && Archived_var_rows >= 0 &&
                    Archived_var_rows <= GLOBALS_MAX_VAR_ROWS && Var_array_size >= 0 &&
-                   Var_array_size <= GLOBALS_MAX_VAR_ARRAY && Case_num >= 0 && Case_num < MAX_CASES;
+                   Var_array_size <= GLOBALS_MAX_VAR_ARRAY && Case_num >= 0 && Case_num < MAX_CASES &&
+                   Viewport_current >= 0 && Viewport_current < MAX_VIEWPORTS;
   for (int c = 0; c < MAX_CASES; c++)
     counts_ok = counts_ok && Num_parts_cases[c] >= 0 && Num_parts_cases[c] <= MAX_PARTS;
   for (int c = 0; c < MAX_CASES; c++)
@@ -913,12 +921,13 @@ static int restore(FILE *fp) {
   if (!counts_ok) {
     for (int c = 0; c < MAX_CASES; c++) N3snumcol[c] = N3snumbound[c] = Plot3d_max_zones[c] = 0;
     Num_p_loaded = Num_p_partlist = Num_frames = 0;
-    Case_num = 0;
+    Case_num = Viewport_current = 0;
     for (int &n : Num_parts_cases) n = 0;
     Var_array_size = Var_avail_cnt + Var_array_step_size;
     errno = 0;
     return fail(nullptr);
   }
+  forget_crossings_past(Num_p_loaded);
   std::vector<float> cv;
   std::vector<float *> cf = table_c();
   TRY(get_float_block(fp, &cv, (int)cf.size()));
@@ -1295,8 +1304,7 @@ static int restore_scenario(FILE *fp) {
   Archived_var_rows = var_rows;
   Num_p_loaded = 0;
   TRY(bkup_get_ints(fp, Part_cross, MAX_PART_NUMBER));
-  for (int &c : Part_cross)
-    if (c < -1 || c >= n_parts) c = -1;
+  forget_crossings_past(n_parts);
   for (int j = 0; j < n_parts; j++) {
     Num_p_loaded = j + 1;
     if (restore_scenario_record(fp, j) == -1) {

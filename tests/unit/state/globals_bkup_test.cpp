@@ -476,8 +476,14 @@ TEST_F(GlobalsSessionTest, DamagedArchivesAreRefusedByTheirSectionsAndTheSession
     std::vector<std::pair<std::string, size_t>> words;
     for (const auto &sec : bodies(b)) {
       for (size_t w = 0; w < 8; w++) words.push_back({sec.first, sec.second + 4 * w});
-      if (sec.first == "globals_view")
-        for (size_t w = 0; w < 152; w++) words.push_back({sec.first, sec.second + 20804 + 4 * w});
+      if (sec.first != "globals_view") continue;
+      for (size_t w = 0; w < 152; w++) words.push_back({sec.first, sec.second + 20804 + 4 * w});
+      // Every mode and index of the first table (the current viewport among them),
+      // and the record index of each part number in use.
+      for (size_t w = 0; w < 198; w++) words.push_back({sec.first, sec.second + 8 + 4 * w});
+      for (size_t n = 0; n < 5000; n++)
+        if (be_int(b, sec.second + 800 + 4 * n) != -1)
+          words.push_back({sec.first, sec.second + 800 + 4 * n});
     }
     for (const auto &w : words)
       for (int value : {2147483647, -5}) {
@@ -503,6 +509,18 @@ TEST_F(GlobalsSessionTest, DamagedArchivesAreRefusedByTheirSectionsAndTheSession
       Var_avail_cnt = 1;
       file_backup_reinitializeall();
       const int got = file_backup_exec(hurt.c_str(), none, BKUP_RESTORE, nullptr);
+      // What an accepted archive leaves is used as indices from then on.
+      for (int n = 0; got >= 0 && n < MAX_PART_NUMBER; n++)
+        if (Part_cross[n] < -1 || Part_cross[n] >= Num_p_loaded) {
+          printf("BAD %s: part %d left at record %d of %d\n", d.what, n, Part_cross[n],
+                 Num_p_loaded);
+          bad++;
+          break;
+        }
+      if (got >= 0 && (Viewport_current < 0 || Viewport_current >= MAX_VIEWPORTS)) {
+        printf("BAD %s: left in viewport %d\n", d.what, Viewport_current);
+        bad++;
+      }
       if (got < 0) {
         if (std::string(bkup_failed_section()).empty()) {
           printf("BAD %s: refused without naming the part\n", d.what);
