@@ -33,19 +33,20 @@ qtest::Pixels graphics_settled(const std::string &display, const std::string &pa
   return qtest::read_pixels(path);
 }
 
+// How far c's graphics area is from want as it shows now (kept as
+// <name>.ppm in c's home).
+int difference_now(qtest::DrivenClient &c, const qtest::Pixels &want, const std::string &name) {
+  return qtest::largest_difference(
+      graphics_settled(c.xvfb.display(), c.home.file(name + ".ppm")), want);
+}
+
 // How far c's graphics area is from want once it comes to show it (each
 // time the screen is drawn on, 30 s at most): the last difference.
 int difference_it_comes_to(qtest::DrivenClient &c, const qtest::Pixels &want,
                            const std::string &name) {
   int off = 256;
   qtest::wait_for_screen(
-      c.xvfb.display(),
-      [&] {
-        off = qtest::largest_difference(
-            graphics_settled(c.xvfb.display(), c.home.file(name + ".ppm")), want);
-        return off <= 1;
-      },
-      30000);
+      c.xvfb.display(), [&] { return (off = difference_now(c, want, name)) <= 1; }, 30000);
   return off;
 }
 
@@ -90,11 +91,8 @@ TEST(DelayRefreshClient, WithNoFileToPlayTheWindowDrawsThePartsAndTheTurns) {
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_FALSE(HasFailure()) << "the plain client's turn is what the other's is held to";
   int off = 256;
-  turn_by_key(delayed.xvfb.display(), [&] {
-    off = qtest::largest_difference(
-        graphics_settled(delayed.xvfb.display(), delayed.home.file("turned.ppm")), turned);
-    return off <= 1;
-  });
+  turn_by_key(delayed.xvfb.display(),
+              [&] { return (off = difference_now(delayed, turned, "turned")) <= 1; });
   EXPECT_LE(off, 1) << "the turn is drawn";
 }
 

@@ -15,6 +15,7 @@
 #include "ui/interf_init.h"
 #include "ui/screen_query.h"
 #include "ui/window_codes.h"
+#include "xt_shell.h"
 
 namespace qtest {
 
@@ -148,11 +149,12 @@ bool pointer_off_graphics(int dpy) {
     return get_mouse_info(Gwxmain[dpy], &b1, &b2, &b3, &x, &y, dpy) != 0;
   };
   if (inside() && !xdotool_on(DisplayString(d), {"mousemove", "--sync", "0", "0"})) return false;
+  XtAppContext app = XtDisplayToApplicationContext(d);
   return inproc_wait_for(
       [&] {
         for (int k = 0; k < MAX_DISPLAYS; k++)
-          if (Dpys[k]) XSync(Dpys[k], False);
-        return !inside() && !(XtAppPending(XtDisplayToApplicationContext(d)) & XtIMXEvent);
+          if (Dpys[k] && !x_events_handled(Dpys[k], app)) return false;
+        return !inside();
       },
       30000);
 }
