@@ -10,7 +10,9 @@
 #include "ui/menus.h"
 #include "ui/widget_helpers.h"
 #include "inproc_main_window.h"
+#include "pointer_acts.h"
 #include "view/transf_editor.h"
+#include "view/ui/frame_notices.h"
 #include "view/ui/transf_dialog.h"
 #include "view/viewports.h"
 #include "xt_shell.h"
@@ -31,7 +33,15 @@ bool choose_transformation_mode(const char *label) {
   for (const Menu_item_rec &r : Transf_mode_menu)
     if (r.kind == XtarvTOGGLEBUTTON && r.widget && strcmp(r.label, label) == 0) {
       xt_toggle(r.widget, true);
-      return true;
+      // "Transform" and "Definition" enter frame mode, whose notice comes up
+      // where the pointer was when it was first made: over the editor, as
+      // often as not.  It is answered as a person answers it, so that no
+      // later click on the editor lands on the notice instead.
+      Widget notice = Frame_transfnotify_dialog;
+      if (!notice || !XtIsManaged(notice)) return true;
+      Widget okay = XtNameToWidget(notice, "*FrameNotifyOkayPushBG");
+      return okay && inproc_wait_for([okay] { return shell_viewable(okay); }) &&
+             click_widget(okay) && inproc_wait_for([notice] { return !XtIsManaged(notice); });
     }
   return false;
 }
