@@ -45,6 +45,7 @@
 #include "query/probe_cmds.h"
 #include "render/display.h"
 #include "trace_settings.h"
+#include "transf_editor_open.h"
 #include "view/ui/frame_notices.h"
 #include "ui/command_dialog.h"
 #include "ui/mainwin_state.h"
@@ -495,8 +496,7 @@ TEST_P(JourneyDetachedDisplay, EveryModeRedrawsTheDetachedDisplay) {
     SCOPED_TRACE(s.tag);
     if (!s.button || !XtIsManaged(s.button)) continue;
     click(s.button);
-    if (Frame_transfnotify_dialog && up(Frame_transfnotify_dialog))
-      click(showing(Frame_transfnotify_dialog, "FrameNotifyOkayPushBG"));
+    ASSERT_TRUE(qtest::answer_frame_notice());
     ASSERT_EQ(Current_mode, s.mode);
     const qtest::Pixels before = detached_picture();
     command_typed("view_transf: rotate 20 0 0");

@@ -16,6 +16,7 @@
 #include "app/ui/qedit_icons.h"
 #include "harness.h"
 #include "journey.h"
+#include "transf_editor_open.h"
 #include "model/tools.h"
 #include "ui/interf_init.h"
 #include "ui/mainwin_state.h"
@@ -62,11 +63,8 @@ class JourneyModePanels : public JourneyTest {
   static void select(int r) {
     click(Qedit_selectbut_tbl[r].button);
     ASSERT_EQ(Current_mode, Qedit_selectbut_tbl[r].mode) << "selector " << r;
-    if (up(Frame_transfnotify_dialog)) {
-      click(showing(Frame_transfnotify_dialog, "FrameNotifyOkayPushBG"));
-      ASSERT_TRUE(wait_for([] { return !up(Frame_transfnotify_dialog); }));
-      settle();  // the column drawn again where the notice was
-    }
+    ASSERT_TRUE(qtest::answer_frame_notice());
+    settle();  // the column drawn again where the notice was
   }
   // The down arrow clicked until the panel no longer moves (its end).
   static void scroll_to_end() {

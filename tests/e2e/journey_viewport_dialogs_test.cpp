@@ -23,6 +23,7 @@
 #include "app/ui/qedit_icons.h"
 #include "inproc_main_window.h"
 #include "journey.h"
+#include "transf_editor_open.h"
 #include "model/frames.h"
 #include "model/tools.h"
 #include "ui/interf_init.h"
@@ -105,8 +106,7 @@ class JourneyFrameLocation : public JourneyTest {
   // The Frame tab clicked, and the notice it brings answered "Okay".
   static void enter_frame_mode() {
     click(Qedit_selectbut_tbl[Frame_mode_row].button);
-    if (wait_for([] { return up(Frame_transfnotify_dialog); }, 3000))
-      click(showing(Frame_transfnotify_dialog, "FrameNotifyOkayPushBG"));
+    ASSERT_TRUE(qtest::answer_frame_notice(3000));
   }
   // Whether w lies whole inside each widget that holds it, up to its shell:
   // what a person sees of it is all of it.

@@ -481,10 +481,11 @@ declare -A goal=([big_4m.first_frame]=0.45 [big_4m.rotate]=30 [big_1m.both_mb]=2
 # The goal of a figure as a share of the reference's on the same grid (for
 # a rate, a multiple of it): a median past it means the project fell behind
 # where it stood. The peak memory once the results exist is held to 0.35 of
-# the reference's peak over its whole session; the vector EPS save to the
-# reference's EPS save of the same picture.
+# the reference's peak over its whole session; the 100 traces to a fifth of
+# the reference's; the vector EPS save to the reference's EPS save of the
+# same picture.
 declare -A share=([first_frame]=0.3 [rotate]=1.5 [iso_frame]=0.5 [clip_frame]=0.5
-                  [traces_100]=0.25 [traces_warm]=0.25 [both_mb_results]=0.35
+                  [traces_100]=0.2 [traces_warm]=0.2 [both_mb_results]=0.35
                   [save_eps]=1)
 # A reference figure stands beside the same phase only: the frame rows
 # beside the reference's time from its request to the frame showing the new

@@ -35,15 +35,20 @@ bool choose_transformation_mode(const char *label) {
       xt_toggle(r.widget, true);
       // "Transform" and "Definition" enter frame mode, whose notice comes up
       // where the pointer was when it was first made: over the editor, as
-      // often as not.  It is answered as a person answers it, so that no
-      // later click on the editor lands on the notice instead.
-      Widget notice = Frame_transfnotify_dialog;
-      if (!notice || !XtIsManaged(notice)) return true;
-      Widget okay = XtNameToWidget(notice, "*FrameNotifyOkayPushBG");
-      return okay && inproc_wait_for([okay] { return shell_viewable(okay); }) &&
-             click_widget(okay) && inproc_wait_for([notice] { return !XtIsManaged(notice); });
+      // often as not.  It is answered, so that no later click on the editor
+      // lands on the notice instead.
+      return answer_frame_notice();
     }
   return false;
+}
+
+bool answer_frame_notice(int appear_ms) {
+  auto managed = [] { return Frame_transfnotify_dialog && XtIsManaged(Frame_transfnotify_dialog); };
+  if (!(appear_ms > 0 ? inproc_wait_for(managed, appear_ms) : managed())) return true;
+  Widget notice = Frame_transfnotify_dialog;
+  Widget okay = XtNameToWidget(notice, "*FrameNotifyOkayPushBG");
+  return okay && inproc_wait_for([okay] { return shell_viewable(okay); }) && click_widget(okay) &&
+         inproc_wait_for([notice] { return !XtIsManaged(notice); });
 }
 
 }  // namespace qtest

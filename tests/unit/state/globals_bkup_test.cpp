@@ -477,11 +477,14 @@ TEST_F(GlobalsSessionTest, DamagedArchivesAreRefusedByTheirSectionsAndTheSession
     for (const auto &sec : bodies(b)) {
       for (size_t w = 0; w < 8; w++) words.push_back({sec.first, sec.second + 4 * w});
       if (sec.first != "globals_view") continue;
-      for (size_t w = 0; w < 152; w++) words.push_back({sec.first, sec.second + 20804 + 4 * w});
-      // Every mode and index of the first table (the current viewport among them),
-      // and the record index of each part number in use.
-      for (size_t w = 0; w < 198; w++) words.push_back({sec.first, sec.second + 8 + 4 * w});
-      for (size_t n = 0; n < 5000; n++)
+      const size_t counts = (size_t)be_int(b, sec.second + 20800);
+      for (size_t w = 0; w < counts; w++) words.push_back({sec.first, sec.second + 20804 + 4 * w});
+      // Every mode and index of the first table (the current viewport among
+      // them; the table's length is the word before it), and the record index
+      // of each part number in use.
+      const size_t modes = (size_t)be_int(b, sec.second + 4);
+      for (size_t w = 0; w < modes; w++) words.push_back({sec.first, sec.second + 8 + 4 * w});
+      for (size_t n = 0; n < MAX_PART_NUMBER; n++)
         if (be_int(b, sec.second + 800 + 4 * n) != -1)
           words.push_back({sec.first, sec.second + 800 + 4 * n});
     }
