@@ -21,6 +21,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/hooks.h"
 #include "harness.h"
 #include "inproc_main_window.h"
 #include "ui/general_windep.h"
@@ -125,7 +126,8 @@ bool events_and_timers_handled() {
     turns = 1;
     inproc_after(0, [&turns] { turns = 2; });
   });
-  return inproc_wait_for([&turns] { return turns == 2; }) && inproc_events_handled();
+  return inproc_wait_for([&turns] { return turns == 2; }) &&
+         inproc_wait_for([] { return redraw_soon_waiting() == 0; }) && inproc_events_handled();
 }
 
 int slider_value(Widget slider) {

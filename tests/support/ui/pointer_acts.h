@@ -45,7 +45,10 @@ std::string field_text(Widget w);
 void answer_warning_when_up(int button, std::function<void()> seen = {});
 
 // The events the X server sent handled, then the work they left for timers
-// of no delay (a release finished once the widget has seen it whole).
+// of no delay (a release finished once the widget has seen it whole), and
+// the drawing and list rows held back after a run of new parts (they wait
+// for a timer whose delay follows the cost of the last drawing): what the
+// screen shows has caught up with what the client holds.
 bool events_and_timers_handled();
 
 // Value sliders (an XmScale, or a scroll bar used as one), horizontal.
