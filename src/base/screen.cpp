@@ -65,7 +65,8 @@ static char *wrapped_error_text(const char *text, int *lines) {
   return buf;
 }
 
-void disperr(const char *text) {
+// The error box (see disperr); true when it was shown on the screen.
+static bool error_box(const char *text) {
   if (!text) text = "";
   int lines = 1;
   char *shown = wrapped_error_text(text, &lines);
@@ -73,7 +74,7 @@ void disperr(const char *text) {
     report_alloc_failure(__LINE__, "screen", "disperr");
     fprintf(stderr, "***Error allocating error message memory.***\n");
     fprintf(stderr, "***The error to be displayed was: '%s'\n", text);
-    return;
+    return false;
   }
   // A driven line's refusal goes back to its driver and is printed, never
   // shown in a box nobody may be there to close; what a person did with the
@@ -83,6 +84,13 @@ void disperr(const char *text) {
   const bool boxed = !driven_line && SCREEN_DID(error, shown, lines);
   if (!boxed || Cmd_external_driver) fprintf(stderr, "%s\n", shown);
   free(shown);
+  return boxed;
+}
+
+void disperr(const char *text) { error_box(text); }
+
+void disperr_wait(const char *text) {
+  if (error_box(text)) SCREEN_DID(error_wait);
 }
 
 // The next scripted answer, or false when none is left.

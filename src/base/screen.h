@@ -24,6 +24,8 @@ struct Screen_ops {
   int (*present)();
   // Error box with the already wrapped text of `lines` lines.
   int (*error)(const char *shown, int lines);
+  // Runs the events until the error box is closed.
+  int (*error_wait)();
   // Okay/Cancel question: *answer 1 Okay, 0 Cancel or closed.
   int (*question)(const char *text, int *answer);
   // Working box: modal 1 the modal box, 0 the non-modal one; on 1 shows
@@ -105,6 +107,10 @@ const Screen_ops *screen_installed();
 // standard error only; what a person did between driven lines gets the box
 // (printed as well while a driver runs the client).
 void disperr(const char *text);
+// The same box, acknowledged before the caller goes on: when the box was
+// shown the events run until the person closes it (a line's refusal printed
+// for its driver, and the console form, do not wait).
+void disperr_wait(const char *text);
 // Okay/Cancel confirmation: 1 Okay, 0 Cancel; on the console (and while a
 // script answer is pending, from it) it is acknowledged with Okay.
 // Set by the client's start-up; errors then go to standard error as well.

@@ -605,10 +605,16 @@ int conect(int local, int pid, const char *name1, const char *name2, const char 
   else if (flag != 0 && number != Security_token)
     refusal = Box_wrong_security;
   if (refusal) {
-    disperr(refusal);
+    // The refused server hears so at once; the person then acknowledges
+    // the box before a server is asked for again. The box asking for a
+    // server started by hand goes first: it would stand over the refusal,
+    // and nothing on the screen answers while the next accept waits.
     ccsint(ch, 0);
     connop();
     abandon(ch, pid);
+    unset_working_cursor();
+    if (manual_text) work_box_down();
+    disperr_wait(refusal);
     return -2;
   }
 

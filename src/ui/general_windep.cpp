@@ -554,9 +554,15 @@ void unmanage_disperr(Widget, XtPointer, XtPointer) {
   if (Err_dialog) XtUnmanageChild(Err_dialog);
 }
 
+static int motif_error_wait() {
+  while (Err_dialog && XtIsManaged(Err_dialog)) XtAppProcessEvent(App_con, XtIMAll);
+  return 1;
+}
+
 void general_windep_screen(Screen_ops *ops) {
   ops->present = main_window_realised;
   ops->error = motif_error;
+  ops->error_wait = motif_error_wait;
   ops->question = motif_question;
   ops->work = motif_work;
   ops->usermesg = motif_usermesg;
