@@ -26,6 +26,10 @@ extern int Dont_use_stereo_in_window;                   // 1 = no stereo or mult
 extern int Stereo_in_window;  // 1 = stereo is drawn in a window (a stereo visual was found), 0 = full screen
 extern int Use_multi_sampling;                          // 1 = a multisample visual may be asked
 extern int Small_screen;                                // 1 = windows laid out for 1024 x 768
+// With -smallscreen the main window is placed this many pixels left of the
+// place its registry row holds; a save of the window positions adds them
+// back, so that a saved place comes back where it was.
+#define SMALL_SCREEN_MAIN_SHIFT 5
 extern int Noicons;                                     // 1 = feature buttons shown without pictures (-ni)
 extern int Balloon_help;                                // 1 = balloon help shown
 extern int Show_icon_labels;    // 1 = captions under the quick-edit icons (default 0)

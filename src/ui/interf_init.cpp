@@ -72,7 +72,7 @@ void fallback_resources_rewrite() {
   if (!Fallback_resources[0]) fallback_resources_reset();
   char value[FALLBACK_TEXT];
   const Widgen_rec &m = Widgen_tbl[MAIN_ROW];
-  int x = Small_screen ? m.x - 5 : m.x;
+  int x = Small_screen ? m.x - SMALL_SCREEN_MAIN_SHIFT : m.x;
   if (m.width == -1)
     snprintf(value, sizeof value, "+%d+%d", x, m.y);
   else

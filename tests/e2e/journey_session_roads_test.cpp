@@ -39,6 +39,7 @@
 #include "state/ui/backup_dialog.h"
 #include "state/ui/scenario_dialog.h"
 #include "toplevel_windows.h"
+#include "ui/interf_init.h"
 #include "xt_shell.h"
 
 namespace {
@@ -319,6 +320,48 @@ TEST_P(JourneyWindowPositions, SavedLargeThenASmallStartWithTheDetachedDisplayAt
 
   expect_replay(model);
 }
+
+// Saved where it stands, the main window comes back there in a new client
+// at the same screen: at the small screen too, whose start shifts the main
+// window's saved place left.
+class JourneyWindowPlaces : public JourneyTest {};
+
+TEST_P(JourneyWindowPlaces, TheMainWindowComesBackWhereItWasSaved) {
+  if (alone()) return;
+  const std::string home = work("home");
+  ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((home + "/.quivane7").c_str(), 0700), 0);
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(chdir(home.c_str()), 0);
+  char saved_home[HOME_DIR_TEXT];
+  memcpy(saved_home, User_home_directory, sizeof saved_home);
+  snprintf(User_home_directory, HOME_DIR_TEXT, "%s", home.c_str());
+  menu("Prefs", {"General User Interface", "Save Window Positions"});
+  const std::string error = qtest::xt_take_error();
+  memcpy(User_home_directory, saved_home, sizeof saved_home);
+  ASSERT_EQ(chdir(here), 0);
+  ASSERT_EQ(error, "");
+  const std::string text = qtest::read_file(home + "/.quivane7/quivane7.winpos.default");
+
+  const std::string display = DisplayString(XtDisplay(Main_win[0]));
+  qtest::Toplevel_rect saved, again;
+  ASSERT_TRUE(qtest::journey_window_rect(display, "Quivane", &saved));
+  qtest::Xvfb screen(GetParam().width, GetParam().height);
+  ASSERT_TRUE(screen.ok());
+  std::unique_ptr<qtest::RunningProgram> client(
+      qtest::start_client(GetParam().args, screen.display(), home));
+  ASSERT_TRUE(client->wait_for_err("\n<Ready>\n", std::chrono::seconds(60))) << client->err();
+  ASSERT_TRUE(qtest::journey_window_rect(screen.display(), "Quivane", &again)) << client->err();
+  EXPECT_EQ(std::to_string(again.x) + "+" + std::to_string(again.y),
+            std::to_string(saved.x) + "+" + std::to_string(saved.y))
+      << "saved as:\n" << text;
+  client->stop(SIGTERM);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyWindowPlaces,
+                         testing::Values(qtest::Journey_large, qtest::Journey_small),
+                         qtest::journey_screen_name);
 
 // The README's set-up too: its detached display, which is no dialog and
 // cannot be closed, stops neither the save nor the restore.

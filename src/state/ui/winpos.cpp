@@ -153,6 +153,8 @@ static void shown_windows(Winpos_shown shown[WIDGEN_ROWS]) {
     s.width = width;
     s.height = height;
   }
+  // The start takes the small screen's shift off the main window's saved x.
+  if (Small_screen && shown[0].exists) shown[0].x += SMALL_SCREEN_MAIN_SHIFT;
 }
 
 void save_win_positions() {
