@@ -314,7 +314,8 @@ static const Option_rec Options_table[] = {
        snprintf(Bkup_autorestore_name, 256, "%s", v);
        Restore_archiveauto = 1;
      },
-     255, "ERROR: Full Backup Archive File Name Too Long. Ignoring.\n"},
+     255, "ERROR: Full Backup Archive File Name Too Long. Ignoring.\n", false,
+     "the -ar archive's name is too long"},
     {"-nb", Option_value::none, false, 0, 0, nullptr,
      [](Scan &, const char *, long long) {
        Recrdr = 0;
@@ -435,6 +436,7 @@ void process_args(int argc, char **argv) {
   snprintf(Balloon_help_colname, COLOR_NAME_TEXT, "%s", "yellow");
   snprintf(Main_highlight_colname, COLOR_NAME_TEXT, "%s", "mediumspringgreen");
 
+  startup_request_refused(nullptr);
   Scan s{argc, argv, 0};
   for (s.i = 1; s.i < argc; s.i++) {
     const Option_rec *row = nullptr;
@@ -445,6 +447,7 @@ void process_args(int argc, char **argv) {
     if (value && !row->number && row->longest && strlen(value) > row->longest) {
       fputs(row->too_long, stderr);
       if (row->too_long_ends) exit(1);
+      if (row->too_long_fails_start) startup_request_refused(row->too_long_fails_start);
       continue;
     }
     // An optional value left out: the option's own default; -timeout and

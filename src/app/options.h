@@ -41,6 +41,11 @@ struct Option_rec {
   size_t longest = 0;
   const char *too_long = nullptr;
   bool too_long_ends = false;
+  // Set for an option that asks the start for a task that then cannot be
+  // done: a too long word leaves the start incomplete as a failed task does
+  // (a driven client is not served and ends with status 1); the text names
+  // what failed.
+  const char *too_long_fails_start = nullptr;
 };
 
 // The options process_args knows, and their count.

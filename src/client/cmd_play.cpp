@@ -91,19 +91,26 @@ static int Control_char_code = 0;  // the control character of the line refused 
 // Reads one line of at most CMD_PLAY_MAXLINE characters without its line
 // end (line feed, or carriage return and line feed). 1 a line, 0 end of file,
 // LINE_TOO_LONG or LINE_CONTROL_CHAR (NUL, a carriage return inside the line,
-// any other control character but tab): the line is read to its end and
-// refused whole, so no part of it is taken for another line.
+// any other control character but tab): the line is refused whole, so no
+// part of it is taken for another line.  A line over the limit is not read
+// on to its end, which may lie gigabytes further (a file with no line end
+// at all): reading stops at the limit and the file ends there, since where
+// its next line begins is not known.
 static int read_raw_line(FILE *fp, char *buf, int *count) {
   if (!fp) return 0;
   int n = 0, c, refused = 0;
   while ((c = getc(fp)) != EOF && c != '\n') {
-    if (n >= CMD_PLAY_MAXLINE + 1 && !refused) refused = LINE_TOO_LONG;  // room for a '\r'
-    if (!refused) buf[n++] = (char)c;
+    if (n >= CMD_PLAY_MAXLINE + 1) {  // room for a '\r'
+      refused = LINE_TOO_LONG;
+      break;
+    }
+    buf[n++] = (char)c;
   }
-  if (c == EOF && n == 0 && !refused) return 0;
+  if (c == EOF && n == 0) return 0;
   (*count)++;
-  if (n > 0 && buf[n - 1] == '\r') n--;
-  if (n > CMD_PLAY_MAXLINE && !refused) refused = LINE_TOO_LONG;
+  if (!refused && n > 0 && buf[n - 1] == '\r') n--;
+  if (n > CMD_PLAY_MAXLINE) refused = LINE_TOO_LONG;
+  if (refused == LINE_TOO_LONG) fseek(fp, 0, SEEK_END);
   if (!refused) {
     int at = cmd_line_control_char(buf, (size_t)n);
     if (at >= 0) {
@@ -265,7 +272,10 @@ static void refuse_read_line(int status, int level) {
              "hold no control character but tab. The line is refused.",
              Play_lines[level], Play_names[level], Control_char_code);
   else
-    snprintf(text, sizeof text, "A line of the command file is longer than 327 characters.");
+    snprintf(text, sizeof text,
+             "A line of the command file is longer than 327 characters. It is line %d of %s; "
+             "the rest of the file is not played.",
+             Play_lines[level], Play_names[level]);
   disperr(text);
   Refusal_pending = 1;
   cmd_playinterrupt();

@@ -83,6 +83,11 @@ void main_set_connection_defaults() {
 // What of the start-up asked on the command line failed ("" nothing): a
 // driven client does not serve its driver a session begun half-way.
 static std::string Start_failure;
+// A task refused by the options (a text of the option table), null none.
+static const char *Refused_at_options = nullptr;
+static const Global_defaults Refused_default(DEFAULTS_AT_START, Refused_at_options);
+
+void startup_request_refused(const char *what) { Refused_at_options = what; }
 
 static void connect_at_start() {
   if (Connect_server != 1 || Restore_archiveauto != 0) return;
@@ -157,7 +162,7 @@ void main_execute_commandlinetasks() {
     Unattended() { screen_unattended_begin(); }
     ~Unattended() { screen_unattended_end(); }
   } unattended;
-  Start_failure.clear();
+  Start_failure = Refused_at_options ? Refused_at_options : "";
   connect_at_start();
   restore_archive_at_start();
   load_case_at_start();

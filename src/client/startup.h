@@ -24,6 +24,11 @@ void main_make_resource_directory();
 // Reads the connection defaults; without a defaults file slots 0 and 1 get
 // the default server executable and no working directory.
 void main_set_connection_defaults();
+// A start-up task of the command line refused while the options were read
+// (what names it): the start is as incomplete as when the task fails at the
+// first expose, so a driven client is not served and ends with status 1;
+// null forgets an earlier one.  The text is kept, not copied (a literal).
+void startup_request_refused(const char *what);
 // Runs the start-up tasks of the command line once, at the first expose of
 // display 0's main graphics window.
 void main_execute_commandlinetasks();

@@ -597,8 +597,14 @@ int read_measured_step(Read_rec &r) {
   char name[DATA_NAME_LEN];
   snprintf(name, sizeof name, "%s", r.meas[0] ? r.meas : Data_meas_file[c]);
   int code = read_measure(name, &mstatus, &spare);
-  if (code >= 1 && code <= 5) return fail(r, Measured_codes[code], FLAG_COMMAND, true);
-  if (code < 0) return fail(r, "Error reading measured result file.", FLAG_COMMAND, true);
+  // The refusal names the file and, on a line of its own, what the server's
+  // reader found wrong with it.
+  auto refused = [&](const char *message) {
+    const std::string text = std::string(message) + "\nThe measured file: '" + name + "'.";
+    return fail(r, with_refusal(c, text.c_str()).c_str(), FLAG_COMMAND, true);
+  };
+  if (code >= 1 && code <= 5) return refused(Measured_codes[code]);
+  if (code < 0) return refused("Error reading measured result file.");
   if (mstatus) {
     if (r.source == 0) snprintf(Data_meas_file[c], DATA_NAME_LEN, "%s", r.typed_meas);
     Mexist[c] = 1;

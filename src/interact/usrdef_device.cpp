@@ -3,9 +3,14 @@
 #include "interact/usrdef_device.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include "base/whole_file.h"
 
 namespace {
 
@@ -25,7 +30,18 @@ int usrdef_device_load(char *why, int size) {
     snprintf(why, size, "No 6-D input device library: %s is not set.", USRDEF_DEVICE_ENV);
     return 0;
   }
-  void *handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  // The loader's own open of a FIFO waits for a writer, and would hold the
+  // client: the file is opened as a regular file first, and the loader is
+  // handed that very file through its descriptor.
+  const int fd = regular_file_open(path, nullptr);
+  if (fd < 0) {
+    snprintf(why, size, "Cannot load the 6-D input device library: %s",
+             read_failure_text(path, errno).c_str());
+    return 0;
+  }
+  const std::string opened = "/proc/self/fd/" + std::to_string(fd);
+  void *handle = dlopen(opened.c_str(), RTLD_NOW | RTLD_LOCAL);
+  close(fd);
   if (!handle) {
     const char *reason = dlerror();
     snprintf(why, size, "Cannot load the 6-D input device library '%s': %s", path,

@@ -121,7 +121,8 @@ void all_cases(const char *keyword) {
     if (Case_info[c].active && Online[c + 1]) ccsstr(Isockt[c], keyword, len);
 }
 
-// Why the server refused or failed the last export ("" when it did not say).
+// Why the last export failed: the server's refusal, or the client's own
+// reason for a file it writes ("" when nothing was said).
 std::string Server_said;
 
 // The server's -1, its reason kept for the failure's message.
@@ -176,8 +177,13 @@ int write_case(int count, const int *numbers, const char *prefix, int binary, in
 }
 
 int write_vrml(const char *prefix, int begin, int end, int step) {
-  if (strlen(prefix) >= SAVEGEOM_VRML_PREFIX) return -1;
   const std::string file = std::string(prefix) + ".wrl";
+  if (strlen(prefix) >= SAVEGEOM_VRML_PREFIX) {
+    Server_said = "The name of the VRML file '" + file + "' is too long: its prefix has " +
+                  std::to_string(strlen(prefix)) + " characters, at most " +
+                  std::to_string(SAVEGEOM_VRML_PREFIX - 1) + " may be given.";
+    return -1;
+  }
   if (begin == end) return vrml_disobj(file.c_str(), 0, 0) < 0 ? -1 : 1;
   const float kept_time = Current_time;
   // The steps are shown live: a playing flipbook stops for them and comes

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/whole_file.h"
 #include "base/real_text.h"
 #include "base/screen.h"
 #include "base/textutil.h"
@@ -515,45 +516,54 @@ void fncedt_clear_changeindicators() {
 
 // ---- palette files -----------------------------------------------------------------------
 
+// A refusal of a save: shown unless quiet, kept in why when given.
+static void save_refused(const std::string &text, int quiet, std::string *why) {
+  if (!quiet) disperr(text.c_str());
+  if (why) *why = text;
+}
+
 // The expanded file name into path (256 bytes); false after the message.
-static bool expand(const char *name, char *path, int quiet) {
+static bool expand(const char *name, char *path, int quiet, std::string *why = nullptr) {
   int n = (int)strlen(name), capacity = 256;
   const int got = expfnam(name, &n, path, &capacity);
   if (got >= 0) return true;
-  if (!quiet)
-    disperr(got == -2 ? expfnam_long_text(name, "File and path name too long when expanding '~'.")
-                      : "Could not expand '~', try full name.");
+  save_refused(got == -2 ? expfnam_long_text(name, "File and path name too long when expanding '~'.")
+                         : "Could not expand '~', try full name.",
+               quiet, why);
   return false;
 }
 
-int fncedt_save(int all, const char *name, int, int quiet) {
+int fncedt_save(int all, const char *name, int, int quiet, std::string *why) {
   int single = -1, *several = nullptr, count = 0;
   const int *rows = nullptr;
   if (!all) {
     if (var_index_from_list(0, 5, Var_listbycase, &single, &several, &count) < 0) count = 0;
     rows = count == 1 ? &single : several;
     if (count <= 0) {
-      if (!quiet) disperr("First select the variable or variables to save palette(s) for.");
+      save_refused("First select the variable or variables to save palette(s) for.", quiet, why);
       free(several);
       return -1;
     }
   }
   char path[256];
-  bool ok = name && expand(name, path, quiet);
+  bool ok = name && expand(name, path, quiet, why);
   // Every selected variable is checked before the file is touched, so a
   // refused save leaves an existing file as it was.
   for (int i = 0; ok && i < count; i++) {
     const Variable_rec &v = Variables[rows[i]];
     if (!v.active) {
-      if (!quiet) disperr("Variable must be active before it's palette can be saved.");
+      save_refused("Variable must be active before it's palette can be saved.", quiet, why);
       ok = false;
     } else if (v.type == -1) {
-      if (!quiet) disperr("Constant Variables do not have a palette andcannot be saved.");
+      save_refused("Constant Variables do not have a palette andcannot be saved.", quiet, why);
       ok = false;
     }
   }
   int mode = 1, report = quiet ? 0 : 1;
-  if (ok && !chkfil(path, &mode, &report)) ok = false;
+  if (ok && !chkfil(path, &mode, &report)) {
+    if (why) *why = whole_file_refusal(path);
+    ok = false;
+  }
   std::vector<int> keys;
   const int n = all ? Var_avail_cnt : count;
   for (int i = 0; ok && i < n; i++) {
@@ -565,13 +575,13 @@ int fncedt_save(int all, const char *name, int, int quiet) {
   // A person's save of nothing is refused: the file would restore nothing.
   // The context writer's companion is made all the same.
   int unsaved = 0;
-  std::string why;
+  std::string failed;
   if (ok && keys.empty() && !quiet) {
-    disperr(palettes_file_empty_text(path).c_str());
+    save_refused(palettes_file_empty_text(path), quiet, why);
     ok = false;
   }
-  if (ok && save_palettes_file(path, keys, &unsaved, &why) < 0) {
-    if (!quiet) disperr(why.c_str());
+  if (ok && save_palettes_file(path, keys, &unsaved, &failed) < 0) {
+    save_refused(failed, quiet, why);
     ok = false;
   }
   if (!ok) {

@@ -8,6 +8,8 @@
 // which replays what the editor records.
 #pragma once
 
+#include <string>
+
 #include "client/cmd_tables.h"
 
 // ---- the editor's state ----------------------------------------------------------------
@@ -93,8 +95,9 @@ void fncedt_clear_changeindicators();
 // Saves the palettes of the selected (all 0) or of all active variables
 // (all 1) into the file; quiet: no question, no message, no recording.
 // 1 or -1 (also when not quiet and there was no palette to save: a file
-// that holds nothing would restore nothing).
-int fncedt_save(int all, const char *name, int ignored, int quiet);
+// that holds nothing would restore nothing); why, when given, receives the
+// refusal's text (the one shown when not quiet).
+int fncedt_save(int all, const char *name, int ignored, int quiet, std::string *why = nullptr);
 // Restores palettes from the file; 1, or -1 when it could not.
 int fncedt_restore(const char *name);
 // Okay routines of the File Selection dialog (palette/ui): save the

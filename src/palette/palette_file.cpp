@@ -103,6 +103,9 @@ int save_palette(FILE *fp, int key) {
 
 // ---- reading -------------------------------------------------------------------------
 
+// Characters of a palette file's line, its line end not counted.
+#define PALETTE_LINE_MAX 1022
+
 namespace {
 
 // What the lines of the block being read set so far.
@@ -222,7 +225,7 @@ int apply_block(const Block &b) {
 
 int read_palette_file(FILE *fp, int *applied) {
   Block b;
-  char line[1024];
+  char line[PALETTE_LINE_MAX + 2];
   while (fgets(line, sizeof line, fp)) {
     line[strcspn(line, "\r\n")] = '\0';
     const char *s = line;
@@ -317,12 +320,19 @@ int restore_palette(const char *path) {
     return -1;
   }
   // Bytes that are no text (a NUL, a control byte) show a file of another
-  // kind: refused before any block is applied.
+  // kind, and a line longer than the reader's line a file that is none of
+  // its own: refused before any block is applied, and read no further.
   int c;
+  long column = 0;
   while ((c = getc(fp)) != EOF && !((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7f)) {
+    column = c == '\n' ? 0 : column + 1;
+    if (column > PALETTE_LINE_MAX) break;
   }
   int result;
-  if (c != EOF) {
+  if (column > PALETTE_LINE_MAX) {
+    result = bad_file(path, ("has a line longer than " + std::to_string(PALETTE_LINE_MAX) +
+                             " characters.").c_str());
+  } else if (c != EOF) {
     result = bad_file(path, "is not a text file.");
   } else {
     rewind(fp);

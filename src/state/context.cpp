@@ -263,9 +263,10 @@ static void write_groups() {
 struct Staged_file {
   Whole_file w;
   std::string temp_name;
-  bool make(const std::string &name) {
+  // false with why naming the file and the reason.
+  bool make(const std::string &name, std::string *why) {
     if (whole_file_open(&w, name.c_str()) != 0) {
-      disperr(whole_file_failure_text(&w, name.c_str(), errno).c_str());
+      *why = whole_file_failure_text(&w, name.c_str(), errno);
       return false;
     }
     close(w.fd);
@@ -277,9 +278,13 @@ struct Staged_file {
     whole_file_discard(&w);
     temp_name.clear();
   }
-  bool commit() {
+  // false with why naming the file and the reason.
+  bool commit(std::string *why) {
     temp_name.clear();
-    return whole_file_commit(&w) == 0;
+    const std::string target = w.target;
+    if (whole_file_commit(&w) == 0) return true;
+    *why = whole_file_failure_text(&w, target.c_str(), errno);
+    return false;
   }
 };
 
@@ -301,7 +306,10 @@ struct Writer_state {
 };
 }  // namespace
 
-int save_context_file(const char *name) {
+int save_context_file(const char *name, std::string *why) {
+  std::string reason;
+  if (!why) why = &reason;
+  why->clear();
   if (!name || !name[0] || Context_file) return -1;
   Writer_state keep;
   Cmd_record_parts_by_number = 0;
@@ -320,16 +328,29 @@ int save_context_file(const char *name) {
     pal.drop();
     return result;
   };
-  if (!ctx.make(p)) return fail(-1);
+  // The companion file that failed, named, and what its writer said.
+  auto not_written = [&](const std::string &file) {
+    *why = "The file '" + file + "' could not be written" + (why->empty() ? "." : ": " + *why);
+  };
+  if (!ctx.make(p, why)) return fail(-1);
   Context_file = fopen(ctx.temp_name.c_str(), "wb");
-  if (!Context_file) return fail(-1);
+  if (!Context_file) {
+    *why = whole_file_failure_text(nullptr, ctx.temp_name.c_str(), errno);
+    return fail(-1);
+  }
 
-  if (!view.make(p + "_view") || savvew(view.temp_name.c_str()) < 0) return fail(-2);
+  if (!view.make(p + "_view", why)) return fail(-2);
+  if (savvew(view.temp_name.c_str(), why) < 0) {
+    not_written(p + "_view");
+    return fail(-2);
+  }
   bool keyframes = Context_calls.keyframes_defined && Context_calls.keyframes_write &&
                    Context_calls.keyframes_defined() > 0;
-  if (keyframes &&
-      (!keyf.make(p + "_keyf") || Context_calls.keyframes_write(keyf.temp_name.c_str()) < 0))
+  if (keyframes && !keyf.make(p + "_keyf", why)) return fail(-4);
+  if (keyframes && Context_calls.keyframes_write(keyf.temp_name.c_str()) < 0) {
+    not_written(p + "_keyf");
     return fail(-4);
+  }
 
   std::vector<char> todo(Num_p_loaded > 0 ? Num_p_loaded : 1, 0);
   for (int i = 0; i < Num_p_loaded; i++)
@@ -374,9 +395,11 @@ int save_context_file(const char *name) {
   section_title("# Attributes To Restore Annotation.");
   // The palette file is written under its temporary name; the line that
   // restores it names the final one.
-  if (!pal.make(p + "_palettes") ||
-      context_annotation_write(pal.temp_name.c_str(), (p + "_palettes").c_str()) < 0)
+  if (!pal.make(p + "_palettes", why)) return fail(-3);
+  if (context_annotation_write(pal.temp_name.c_str(), (p + "_palettes").c_str(), why) < 0) {
+    not_written(p + "_palettes");
     return fail(-3);
+  }
   section_title("# Restore Transformation View State");
   cmdrec(restore_view.c_str());
   section_title("# Part grouping commands.");
@@ -390,11 +413,14 @@ int save_context_file(const char *name) {
   Context_file = nullptr;
   bool written = !ferror(fp);
   written = fclose(fp) == 0 && written;
-  if (!written) return fail(-1);
-  if (!view.commit()) return fail(-2);
-  if (keyframes && !keyf.commit()) return fail(-4);
-  if (!pal.commit()) return fail(-3);
-  if (!ctx.commit()) return fail(-1);
+  if (!written) {
+    *why = whole_file_failure_text(nullptr, p.c_str(), errno);
+    return fail(-1);
+  }
+  if (!view.commit(why)) return fail(-2);
+  if (keyframes && !keyf.commit(why)) return fail(-4);
+  if (!pal.commit(why)) return fail(-3);
+  if (!ctx.commit(why)) return fail(-1);
   return 1;
 }
 
@@ -473,6 +499,10 @@ static int expand_name(const char *name, char out[CONTEXT_NAME_MAX + 1]) {
   return 1;
 }
 
+std::string message_with_reason(const char *message, const std::string &why) {
+  return why.empty() ? std::string(message) : std::string(message) + "\n" + why;
+}
+
 int context_save_named(const char *name) {
   if (!name || !name[0]) {
     disperr("Enter the name of the context file to save.");
@@ -489,9 +519,10 @@ int context_save_named(const char *name) {
   static const char *const Messages[] = {
       "Error opening context file.", "Error opening context transformation file.",
       "Error opening context palette file.", "Error opening context keyframe animation file."};
-  int r = save_context_file(path);
+  std::string why;
+  int r = save_context_file(path, &why);
   if (r < 0) {
-    disperr(Messages[-r - 1]);
+    disperr(message_with_reason(Messages[-r - 1], why).c_str());
     Command_proc_err = 1;
     return -1;
   }

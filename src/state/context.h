@@ -10,6 +10,8 @@
 // null entry writes the section's title and nothing else.
 #pragma once
 
+#include <string>
+
 #define CONTEXT_VERSION 7.1f    // written "%f" after "VERSION"
 #define CONTEXT_ORDER_MAX 5900  // entries of the server's dependency order, at most
 #define CONTEXT_NAME_MAX 254    // characters of an expanded context file name
@@ -29,9 +31,13 @@ extern Context_calls_rec Context_calls;
 
 // Writes the context file P and its companions: 1; -1 P cannot be opened,
 // -2 the view file, -3 the palette file, -4 the keyframe file cannot be
-// written. Every return closes P, clears Context_file and puts back the
-// part-selection recording mode and the recording flag.
-int save_context_file(const char *name);
+// written; why, when given, then names the file and what went wrong. Every
+// return closes P, clears Context_file and puts back the part-selection
+// recording mode and the recording flag.
+int save_context_file(const char *name, std::string *why = nullptr);
+// A failure's message followed, on a line of its own, by its reason (none
+// when why is empty).
+std::string message_with_reason(const char *message, const std::string &why);
 // Plays P in context mode (nothing recorded, the head checked and mapped),
 // then sets up and redraws the viewports. 1; the player reports problems.
 // A file that is not a context file at all (see context_file_check) is
@@ -62,8 +68,10 @@ void save_context_probequery();
 // texts and lines. 1, or -1 when the palette file cannot be written.
 int save_context_annotation(const char *name);
 // The same with the palette file written to path and restored by the
-// recorded line from restore_name.
-int context_annotation_write(const char *path, const char *restore_name);
+// recorded line from restore_name; why, when given, receives the reason
+// the palette file could not be written.
+int context_annotation_write(const char *path, const char *restore_name,
+                             std::string *why = nullptr);
 
 // Records one line built from a printf format (at most 1023 characters).
 void context_rec(const char *fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -380,8 +380,8 @@ static void rec_palette_selection(const Palette_rec *p) {
   cmdrec("legend: select_palette_end");
 }
 
-int context_annotation_write(const char *path, const char *restore_name) {
-  if (fncedt_save(1, path, 0, 1) < 0) return -1;
+int context_annotation_write(const char *path, const char *restore_name, std::string *why) {
+  if (fncedt_save(1, path, 0, 1, why) < 0) return -1;
   // A companion with no palette in it is not restored: the restore of a
   // file that holds nothing fails.
   struct stat st;

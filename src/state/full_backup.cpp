@@ -52,6 +52,7 @@ struct Parse_state {
   bool have_path = false;
   bool check_only = false;  // every line checked, nothing of the session changed
   int number = 0;           // the last internal number (check only)
+  std::string where;        // "Line N of the file 'F'." for the line being read
 };
 
 static bool keyword_is(const std::string &key, const char *name, size_t n) {
@@ -192,7 +193,7 @@ static int parse_line(const std::string &line, int counted, char *client,
     bad = "Error in Archive information file. Unexpected line.";
   }
   if (bad) {
-    box(messages, bad);
+    box(messages, (std::string(bad) + "\n" + st->where).c_str());
     return -1;
   }
   if (!st->check_only && !keyword_is(key, "case_connect_executable", 23) &&
@@ -214,15 +215,19 @@ int bkup_parse_archiveinfo(const char *file, char *client,
   Parse_state st;
   st.check_only = names_only == BKUP_INFO_CHECK;
   if (st.check_only) names_only = 0;
-  int counted = 0, result = 1;
+  int counted = 0, result = 1, read = 0;
   char buf[FIRST_LINE_MAX + 2];
   for (;;) {
     const int max = counted == 0 ? FIRST_LINE_MAX : LINE_MAX_CHARS;
     int got = get_aline(fp, max, buf);
     if (got == GET_ALINE_EOF || got == GET_ALINE_EMPTY) break;
+    st.where = "Line " + std::to_string(++read) + " of the file '" + file + "'.";
     if (got == GET_ALINE_LONG) {
-      box(messages, counted == 0 ? "Error in Archive information file.  Line Too Long."
-                                 : "Error in Archive information file.  Line  Too Long.");
+      // Read no further: the rest of the line may run to the end of a huge file.
+      box(messages, ((counted == 0 ? "Error in Archive information file.  Line Too Long.\n"
+                                   : "Error in Archive information file.  Line  Too Long.\n") +
+                     st.where + " It holds more than " + std::to_string(max) + " characters.")
+                        .c_str());
       result = -1;
       break;
     }

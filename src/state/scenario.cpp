@@ -282,6 +282,20 @@ static void record(const std::string &line) { cmdrec(line.c_str()); }
 static int save_steps(const Scenario_inputs &in, bool from_command) {
   std::string dir, tail;
   if (expand_dir(in.dir, Incomplete_dir_message, &dir, &tail) < 0) return -1;
+  // The folder's own name is held to the limit by expand_dir; the names of
+  // its files (the folder, its last name again and an extension) have their
+  // own refusal, which says what is too long.  Both before the folder is made.
+  const std::string base = dir + "/" + tail;
+  if (dir.size() + tail.size() + 4 > SCENARIO_PATH_MAX) {
+    char msg[80];
+    snprintf(msg, sizeof msg, "Directory name too long. Must be < %d", SCENARIO_PATH_MAX);
+    disperr((std::string(msg) + "\nThe directory '" + dir + "' has " + std::to_string(dir.size()) +
+             " characters, but the scenario's files are named after it twice: '" + base +
+             ".gls' would have " + std::to_string(base.size() + 4) + " characters, more than " +
+             std::to_string(SCENARIO_PATH_MAX) + ". Choose a shorter directory name.")
+                .c_str());
+    return -1;
+  }
   struct stat st;
   if (stat(dir.c_str(), &st) != 0 && mkdir(dir.c_str(), 0750) != 0) {
     const int err = errno;
@@ -290,13 +304,6 @@ static int save_steps(const Scenario_inputs &in, bool from_command) {
                 .c_str());
     return -1;
   }
-  if (dir.size() + tail.size() + 4 > SCENARIO_PATH_MAX) {
-    char msg[80];
-    snprintf(msg, sizeof msg, "Directory name too long. Must be < %d", SCENARIO_PATH_MAX);
-    disperr(msg);
-    return -1;
-  }
-  const std::string base = dir + "/" + tail;
   const std::string gls = base + ".gls", dsc = base + ".dsc", ctx = base + ".ctx";
   int mode = 1, report = from_command ? 0 : 1;
   if (!chkfil(gls.c_str(), &mode, &report)) return -1;
@@ -315,8 +322,9 @@ static int save_steps(const Scenario_inputs &in, bool from_command) {
       return -1;
     }
   }
-  if (save_context_file(ctx.c_str()) < 0) {
-    disperr("Save of context file for scenario failed.");
+  std::string why;
+  if (save_context_file(ctx.c_str(), &why) < 0) {
+    disperr(message_with_reason("Save of context file for scenario failed.", why).c_str());
     return -1;
   }
   if (save_thumbnail(base) == -1) {

@@ -92,16 +92,17 @@ static int file_context(int cmd_id, const char *params) {
     return -1;
   }
   if (cmd_id == FILE_RESTORE_CONTEXT) return restore_context_file(name);
-  int r = save_context_file(name);
+  std::string why;
+  int r = save_context_file(name, &why);
   if (r == -1) {
-    disperr("Context file save failed.");
+    disperr(message_with_reason("Context file save failed.", why).c_str());
     return -1;
   }
   static const char *const Messages[] = {"Error opening context transformation file.",
                                          "Error opening context palette file.",
                                          "Error opening context keyframe animation file."};
   if (r < 0) {
-    disperr(Messages[-r - 2]);
+    disperr(message_with_reason(Messages[-r - 2], why).c_str());
     return -1;
   }
   return 1;
@@ -295,8 +296,20 @@ int file_cmdproc(const char *line, const char *category, const char *keyword, co
                  int cat_index, int kw_row, int cmd_id, const int *ids, int nids) {
   // While a description block is open every line that reaches this
   // category is text, whatever its keyword, until "scenario_desc_end".
-  if (Scenario_desc_mode == 1 && cmd_id != FILE_SCENARIO_DESC_END)
+  if (Scenario_desc_mode == 1 && cmd_id != FILE_SCENARIO_DESC_END) {
+    // A line of this category's own commands is text here as well: the
+    // person is told, so that a block left open does not pass for a
+    // command that ran (a save that saved nothing).
+    if (kw_row >= 0 && cmd_id != CMD_NOT_FOUND) {
+      const std::string note = std::string("Message: the line \"") + line +
+                               "\" was taken as scenario description text and not run: a "
+                               "description block is open (file: scenario_desc_begin without "
+                               "its file: scenario_desc_end).";
+      caddtxt(note.c_str());
+      if (Cmd_external_driver) fprintf(stderr, "%s\n", note.c_str());
+    }
     return scenario_desc_collect(line);
+  }
   const int result =
       file_dispatch(line, category, keyword, params, cat_index, kw_row, cmd_id, ids, nids);
   if (result < 0) Command_proc_err = 1;

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <regex>
 #include <string>
@@ -47,6 +48,8 @@ const std::vector<Unreadable> &unreadables() {
       {"an empty file", ""},
       {"junk text", ""},
       {"bytes that are no text", ""},
+      {"a sparse file of 2 GiB", ""},
+      {"a text line with no end", ""},
   };
   return kinds;
 }
@@ -63,6 +66,13 @@ std::string make_unreadable(const Unreadable &k, const std::string &path) {
   EXPECT_EQ(made, 0) << path;
   if (name == "an empty file") qtest::write_file(path, "");
   if (name == "junk text") qtest::write_file(path, "this is not a file of that kind\n");
+  if (name == "a sparse file of 2 GiB") {
+    // A first line, then a hole of zero bytes with no line end: a reader
+    // stops at its own limit, never reading on to the end.
+    qtest::write_file(path, "VERSION 7.1\n");
+    EXPECT_EQ(truncate(path.c_str(), 2LL << 30), 0) << path;
+  }
+  if (name == "a text line with no end") qtest::write_file(path, "VERSION 7.1\n" + std::string(1 << 20, 'x'));
   if (name == "bytes that are no text") {
     std::string bytes;
     for (int i = 0; i < 64; i++) bytes += (char)((i * 151 + 7) & 0xff);
@@ -108,8 +118,12 @@ TEST_F(ReadTargets, EveryReadingLineRefusesWhatItCannotRead) {
       SCOPED_TRACE(std::string(r.name) + " from " + k.name);
       const std::string at = make_unreadable(k, files_->file("r" + std::to_string(row++)));
       const size_t before = c_->client->err().size();
+      const auto from = std::chrono::steady_clock::now();
       const std::string answer = send(std::string(r.head) + " " + at);
+      const double took =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
       ASSERT_NE(answer, "<fail>") << r.head << " did not answer: the client hangs";
+      EXPECT_LT(took, 2.0 * qtest::patience()) << "the reader read on past its limit";
       const std::string said = flat(c_->client->err().substr(before));
       EXPECT_EQ(answer, "ERROR") << said;
       EXPECT_NE(said.find(at), std::string::npos) << "the refusal does not name the file:\n" << said;
@@ -143,13 +157,24 @@ TEST(ReadTargetsAtStart, StartOptionsRefuseAFifo) {
     EXPECT_TRUE(c.driver.send_only("quit"));
     c.client->wait_exit(std::chrono::seconds(30));
   }
-  {
-    // -ar: the archive is refused and a driven start does not complete.
-    qtest::DrivenClient c({"-ar", fifo});
+  // -ar: an archive that cannot be restored, or whose name is too long to
+  // take, leaves a driven start incomplete: the driver is not served and the
+  // client ends with status 1.
+  struct Archive {
+    std::string name, says;
+  };
+  const Archive archives[] = {
+      {fifo, "'" + fifo + "' is a FIFO"},
+      {dir.file(std::string(256, 'a')), "ERROR: Full Backup Archive File Name Too Long. Ignoring."},
+  };
+  for (const Archive &a : archives) {
+    SCOPED_TRACE(a.says);
+    qtest::DrivenClient c({"-ar", a.name});
     ASSERT_TRUE(c.xvfb.ok());
     EXPECT_EQ(c.connect_driver(), "<fail>");
-    EXPECT_NE(c.client->wait_exit(std::chrono::seconds(120)), -1) << "the client hangs";
-    EXPECT_NE(flat(c.client->err()).find("'" + fifo + "' is a FIFO"), std::string::npos)
+    EXPECT_EQ(c.client->wait_exit(std::chrono::seconds(120)), 1) << c.client->err();
+    EXPECT_NE(flat(c.client->err()).find(a.says), std::string::npos) << c.client->err();
+    EXPECT_NE(c.client->err().find("The start did not complete"), std::string::npos)
         << c.client->err();
   }
   // The stand-in's request log: refused at once, the server ends.
@@ -203,6 +228,8 @@ const std::map<std::string, std::string> Readers_walked = {
     {"src/output/sqv_movie.cpp", "not walked: an sqv movie played from the flipbook dialog"},
     {"src/output/sgi_image.cpp", "not walked: an SGI picture read back for display"},
     {"src/flow/emitter_file.cpp", "not walked: restore_emitters has no caller yet"},
+    {"src/interact/usrdef_device.cpp",
+     "not walked here: the 6-D device library the environment names, swept by the device's tests"},
 };
 
 TEST(ReadTargetsReaders, EveryReaderIsWalkedOrSaysWhyNot) {

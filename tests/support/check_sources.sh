@@ -27,10 +27,16 @@
 #                whole_file_open, write_whole_file or save_stream_open, which
 #                also follow links and keep an existing file's mode (its
 #                files are named from src/);
-#                read: every open for reading in src/ and server/ (fopen or
-#                fdopen with a read mode, open read-only, an input file
-#                stream, TIFFOpen for reading, a picture read from a file by
-#                libXpm) goes through read_stream_open or regular_file_open.
+#                read: every open for reading in src/ and server/ goes
+#                through read_stream_open or regular_file_open: fopen or
+#                fdopen with a read mode, any other open or openat that has
+#                no write flag on its line (those are the save check's), an
+#                input file stream, freopen, and the libraries' own opens of
+#                a named file: dlopen, TIFFOpen for reading, a picture read
+#                by libXpm (Xpm*ReadFile*), XReadBitmapFile, XmGetPixmap,
+#                XrmGetFileDatabase; and every start of a named program
+#                (exec*, posix_spawn, popen, system), each listed with why
+#                it cannot hang.
 #   presses      A test presses, toggles and types as a person does: through
 #                the real pointer and keys, or the helpers of
 #                tests/support/ui/xt_shell.h (xt_activate, xt_enter_text,
@@ -79,8 +85,13 @@ save_stream_open, or list the line in"
       find src server \( -name '*.cpp' -o -name '*.h' \) ! -path src/base/whole_file.cpp | sort
     }
     pattern='\bfopen[[:space:]]*\([^;]*,[[:space:]]*"r|\bfdopen[[:space:]]*\([^;]*"r'
-    pattern+='|(^|[^a-zA-Z_])open(at)?[[:space:]]*\([^;]*O_RDONLY|std::(ifstream|fstream)'
-    pattern+='|TIFFOpen[[:space:]]*\([^;]*"r|Xpm[A-Za-z]*ReadFile'
+    pattern+='|(^|[^a-zA-Z_.>:])open(at)?\(|\b(ifstream|fstream)\b|\bfreopen[[:space:]]*\('
+    pattern+='|TIFFOpen[[:space:]]*\([^;]*"r|Xpm[A-Za-z]*ReadFile|\bXReadBitmapFile'
+    pattern+='|\bXmGetPixmap|\bXrmGetFileDatabase|\bdlopen[[:space:]]*\('
+    pattern+='|\b(exec(l|lp|le|v|vp|vpe|ve)|posix_spawnp?|popen|system)[[:space:]]*\('
+    # An open for writing is the save check's; a word in a comment or a
+    # message is no call.
+    skip='O_(WRONLY|RDWR|CREAT|TRUNC|APPEND)|^[^:]*:[0-9]*:[[:space:]]*(//|\*)'
     walked=''
     what='Opens of files to be read outside the helper'
     fault="A file read outside src/base/whole_file.h's helpers can hang on a FIFO or take a

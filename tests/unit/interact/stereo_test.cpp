@@ -237,13 +237,22 @@ class Device : public testing::Test {
 // In a new process of this program, running this test alone (the
 // "threadsafe" death-test style re-executes the binary), where no library
 // was loaded yet whatever tests ran before in this process: a device whose
-// library is missing or cannot be loaded is reported and stays off.
+// library is missing or cannot be loaded is reported and stays off.  A
+// FIFO named for the library has no writer: the loader's own open would
+// wait for one for ever (the alarm ends a process that waits).
 TEST_F(Device, WithoutItsLibraryTheDeviceStaysOffAndSaysWhy) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string fifo = root_ + "/device-fifo.so";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0755), 0);
+  // (the new process makes a directory of its own; a long message is
+  // broken into lines)
+  const char *fifo_reason = "/device-fifo\\.so'[[:space:]]+is a FIFO, not a regular file";
   const struct {
     const char *path, *reason;
   } cases[] = {{nullptr, "QUIVANE7_6D_DEVICE is not set\\."},
-               {"/nonexistent/device.so", "Cannot load the 6-D input device library"}};
+               {"/nonexistent/device.so", "Cannot load the 6-D input device library"},
+               {fifo.c_str(), fifo_reason},
+               {"/tmp", "Cannot load the 6-D input device library: '/tmp' is a directory"}};
   for (const auto &c : cases) {
     EXPECT_EXIT(
         {
@@ -251,13 +260,16 @@ TEST_F(Device, WithoutItsLibraryTheDeviceStaysOffAndSaysWhy) {
             setenv("QUIVANE7_6D_DEVICE", c.path, 1);
           else
             unsetenv("QUIVANE7_6D_DEVICE");
+          alarm(10);
           const int off = set(1, 0, 0, 1.0f, 1.0f) == -1 && Input_6d == 0;
+          unlink(fifo.c_str());
           rmdir(root_.c_str());  // the new process's own directory, empty
           fflush(stderr);
           _exit(off ? 0 : 1);
         },
         testing::ExitedWithCode(0), c.reason);
   }
+  unlink(fifo.c_str());
   EXPECT_EQ(log(), "");
 }
 

@@ -6,6 +6,8 @@
 // X, Y and Z palettes of its vector once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -130,12 +132,16 @@ TEST_F(PaletteFile, FilesThatCannotBeAppliedAreRefusedAndLeaveThePaletteAlone) {
       {"short values", "variable_type scalar\nvariable 'pressure'\nnumber_of_levels 3\ncolors\n0 0 0\n1 1 1\n0 1 0\nvalues\n1\n2\n",
        "fewer values"},
       {"unquoted name", "variable_type scalar\nvariable pressure\n" + levels2, "quoted"},
+      // A good block, then a line with no end: refused at the line's limit.
+      {"a line with no end", "variable_type scalar\nvariable 'pressure'\n" + levels2 + std::string(4000, 'x'),
+       "has a line longer than 1022 characters"},
   };
   for (const Case &c : cases) {
     write_file(path, c.text);
     testing::internal::CaptureStderr();
     EXPECT_EQ(restore_palette(path.c_str()), -1) << c.what;
-    const std::string err = testing::internal::GetCapturedStderr();
+    std::string err = testing::internal::GetCapturedStderr();
+    std::replace(err.begin(), err.end(), '\n', ' ');  // a long message is broken into lines
     EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
     EXPECT_EQ(levels(3), (std::vector<float>{0, 10, 20, 30, 40})) << c.what;
   }

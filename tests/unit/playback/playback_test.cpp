@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -315,6 +316,29 @@ TEST_F(Playback, LineWithAControlCharacterOrTooLongIsRefusedWhole) {
                                         "\r\npart: count 2\n");
   EXPECT_EQ(cmdplay(path.c_str(), 0), 1);
   EXPECT_EQ(Counts, (std::vector<int>{1, 2}));
+}
+
+// A line with no end within the limit is refused at the limit, not read on
+// to the end of the file: a file whose second line is a hole of 2 GiB
+// (sparse, no disk taken) is refused at once, naming the file and line,
+// and nothing after the limit is played.
+TEST_F(Playback, ALineWithNoEndIsRefusedAtTheLimitNotAtTheFilesEnd) {
+  const std::string path = file("hole.cmd", "VERSION 7.1\npart: count 1\n");
+  ASSERT_EQ(truncate(path.c_str(), 2LL << 30), 0);
+  Counts.clear();
+  testing::internal::CaptureStderr();
+  const auto from = std::chrono::steady_clock::now();
+  EXPECT_EQ(cmdplay(path.c_str(), 0), -1);
+  const double took =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+  const std::string err = unwrapped(testing::internal::GetCapturedStderr());
+  EXPECT_LT(took, 2.0) << "the whole hole was read";
+  EXPECT_NE(err.find("ERROR: A line of the command file is longer than 327 characters. It is line 3 "
+                     "of " + path + "; the rest of the file is not played."),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(Counts, std::vector<int>{1});
+  Cmd_play_quit_flag = 0;
 }
 
 TEST_F(Playback, ExitLineEndsTheSession) {
