@@ -100,6 +100,28 @@ void box_corners_finite(const float *a, float lo[3], float hi[3], bool *was_inf)
 void xyz_as_plane(float *a, int F) {
   float cursor[3], line[6], plane[9], coef[4];
   getfdbk(F, cursor, line, plane, coef);
+  // A plane tool whose corners lie on one line has no plane to carry onto
+  // the slice, which then cut nothing: a unit square in the frame's x-y
+  // plane stands in for it.  The slice is of infinite extent, so only the
+  // plane it is carried onto counts.
+  if (coef[0] == 0.0f && coef[1] == 0.0f && coef[2] == 0.0f) {
+    static const float square[9] = {0, 0, 0, 1, 0, 0, 1, 1, 0};
+    const float degrees = 57.295779513f;  // the frames' angles are in degrees
+    const int type = get_frame_type(F);
+    for (int k = 0; k < 3; k++) {
+      float *q = plane + 3 * k;
+      if (type == 1) {
+        rectangular_to_cylindrical(square + 3 * k, q);
+        q[1] *= degrees;
+      } else if (type == 2) {
+        rectangular_to_spherical(square + 3 * k, q);
+        q[1] *= degrees;
+        q[2] *= degrees;
+      } else {
+        copy3(q, square + 3 * k);
+      }
+    }
+  }
   float eq[4] = {0, 0, 0, -a[CLIP_SLOT_VALUE]};
   const int axis = our_rint(a[CLIP_SLOT_AXIS]);
   eq[axis >= 0 && axis <= 2 ? axis : 0] = 1;

@@ -402,8 +402,6 @@ void frame_press(Interaction_state *s) {
   const int f = name / 10;
   s->picked_frame = f;
   s->frame_axis = name % 10;
-  int old_frame = 0;
-  get_current_frame_selected(&old_frame);
   // With Control the picked frame's selection flips; else it is selected alone.
   read_frames(s);
   std::vector<int> list;
@@ -421,9 +419,6 @@ void frame_press(Interaction_state *s) {
   }
   int count = (int)list.size();
   current_selected_frames(&count, list.data(), 1);
-  int new_frame = 0;
-  get_current_frame_selected(&new_frame);
-  if (old_frame != new_frame) update_tools_position_frame_change(old_frame, new_frame);
   frame_icons_refresh();
   read_frames(s);
   if (!s->frames.empty()) {

@@ -456,17 +456,16 @@ void select_all_frames() {
 }
 
 void update_tools_position_frame_change(int old_frame, int new_frame) {
-  Tool_values tools;
-  getfdbk(old_frame, tools.cursor, tools.line, tools.plane, tools.coefficients);
-  setfdbk(new_frame, tools.cursor, tools.line, tools.plane, tools.coefficients, 0);
-  for (int k = 0; k < 4; k++) {
-    Tool_values::Quadric &q = tools.quadric[k];
-    getfdbk_curve_tool(old_frame, q.origin, q.axis, &q.radius, q.radii, q.distances, &q.points,
-                       Quadric_kinds[k]);
-    setfdbk_curve_tool(new_frame, q.origin, q.axis, q.radius, q.radii, q.distances, q.points,
-                       q.origin, 0, Quadric_kinds[k]);
-  }
-  if (Curson || Lineon || Planon || Curve_clip_tool != 0) redraw_frames_change();
+  // The tools keep their place: a choice of frame only changes the frame
+  // their coordinates are read and typed in.  Carrying the numbers they had
+  // in the old frame over into the new one moved them (a cursor at the
+  // centre of a frame went to the origin when frame 0 was chosen), with
+  // nothing recorded that put them there again, and a cylindrical or
+  // spherical frame turned negative coordinates into other places (a plane
+  // tool chosen through one and back lay on a line).  They are drawn under
+  // the chosen frame's transformation, so the picture is drawn again.
+  if (old_frame != new_frame && (Curson || Lineon || Planon || Curve_clip_tool != 0))
+    redraw_frames_change();
 }
 
 // ---- interaction -----------------------------------------------------------------

@@ -68,8 +68,9 @@ int delete_local_ctm(int frame);
 // ---- selection -------------------------------------------------------------------
 // Selects every frame, then redraws all viewports.
 void select_all_frames();
-// The tools take, relative to new_frame, the coordinates they had relative
-// to old_frame; redrawn when a tool is shown.
+// The reference frame changed from old_frame to new_frame: the tools keep
+// their place (only the frame they are read in changes); redrawn when a
+// tool is shown, as they are drawn under the chosen frame.
 void update_tools_position_frame_change(int old_frame, int new_frame);
 
 // ---- interaction and screen ------------------------------------------------------

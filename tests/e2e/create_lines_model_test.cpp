@@ -15,6 +15,7 @@
 
 #include "app/app_init.h"
 #include "client/cmd_tables.h"
+#include "cmd_lines.h"
 #include "harness.h"
 #include "model_client.h"
 #include "screenshot.h"
@@ -85,11 +86,7 @@ class CreateLinesBlock : public CreateLines {
 // tool added later is walked too.
 TEST_F(CreateLinesBlock, AClipOfEachToolWithoutItsValuesIsCutWhereTheToolStands) {
   app_init();  // the command tables of this process, as the client has them
-  const Cmd_keyword_rec *tool = nullptr;
-  for (int k = 0; k < CMD_NCATEGORIES && !tool; k++)
-    if (!strcmp(Cmds_cat[k].name, "clip:"))
-      for (const Cmd_keyword_rec *kw = Cmds_cat[k].keywords; kw && kw->keyword[0]; kw++)
-        if (!strcmp(kw->keyword, "tool")) tool = kw;
+  const Cmd_keyword_rec *tool = qtest::command_keyword("clip:", "tool");
   ASSERT_TRUE(tool && tool->options);
   // What a kind needs besides its tool: a slice inside the block, and a
   // box's inside (its surface lies at infinity).
