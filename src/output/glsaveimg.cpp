@@ -305,9 +305,11 @@ int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
   if (s.format == IMG_POSTSCRIPT && !raster_page) {
     std::vector<unsigned char> picture;
     page_picture(s.postscript_type == 0, switched, &picture);
+    // A preview is part of an encapsulated page only: a plain PostScript
+    // file must begin with its text for a printer to read it.
     result = print_all_viewports(s.color_type, s.postscript_type, s.postscript_cull,
                                  s.postscript_subd, s.orientation, s.encapsulated,
-                                 s.postscript_preview, file);
+                                 s.encapsulated && s.postscript_preview, file);
     vekWindowPicture(nullptr, 0, 0);
     redraw_window = s.postscript_type == 0;
   } else if (vector_only) {

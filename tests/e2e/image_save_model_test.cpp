@@ -463,6 +463,49 @@ TEST_F(ImageSaveModel, AnEpsWithPreviewCarriesATiffOfTheWindow) {
   EXPECT_EQ(v.size(), (size_t)le32(v, 20) + le32(v, 24));
 }
 
+// Lines typed where a person would use the dialog: "image_encapsulated
+// OFF" also ends the preview, as the dialog's toggle does, so the page saved
+// next is plain PostScript that begins with its text and that Ghostscript
+// prints; a preview asked for without encapsulation is refused (the
+// dialog's preview toggle cannot be set then); and "file:
+// save_geometric_entities" writes the geometry that its "savegeom:" twin
+// writes, the one answered ok having done its work.
+TEST_F(ImageSaveModel, ImageLinesDoWhatTheirDialogTogglesDo) {
+  for (const char *line : {"file: image_postscript_type image_pixels", "file: image_encapsulated ON",
+                           "file: image_postscript_prev ON", "file: image_encapsulated OFF"})
+    ASSERT_EQ(send(line), "ok") << line;
+  const std::string plain = files_->file("plain");
+  ASSERT_EQ(save("postscript", plain), "ok") << c_->client->err();
+  const std::string page = qtest::read_file(plain + ".ps");
+  ASSERT_GT(page.size(), 4u);
+  EXPECT_EQ(page.substr(0, 4), "%!PS") << "the page begins with a binary header";
+  std::string err;
+  const qtest::Ppm printed = qtest::gs_render(plain + ".ps", files_->file("plain.ppm"), "36", {}, &err);
+  ASSERT_GT(printed.w, 0) << err;
+  long inked = 0;
+  for (unsigned char b : printed.rgb) inked += b < 250;
+  EXPECT_GT(inked, 0) << "the page prints the picture";
+
+  EXPECT_EQ(send("file: image_postscript_prev ON"), "ERROR");
+  EXPECT_NE(c_->client->err().find("A preview is written only on an Encapsulated"),
+            std::string::npos)
+      << c_->client->err();
+  ASSERT_EQ(save("postscript", files_->file("still_plain")), "ok") << c_->client->err();
+  EXPECT_EQ(qtest::read_file(files_->file("still_plain") + ".ps").substr(0, 4), "%!PS");
+
+  ASSERT_EQ(send("savegeom: format vrml"), "ok");
+  const std::string by_file = files_->file("by_file"), by_savegeom = files_->file("by_savegeom");
+  ASSERT_EQ(send("file: save_geometric_entities " + by_file), "ok") << c_->client->err();
+  ASSERT_EQ(send("savegeom: save_geometric_entities " + by_savegeom), "ok") << c_->client->err();
+  const std::string scene = qtest::read_file(by_file + ".wrl");
+  EXPECT_NE(scene.find("#VRML V2.0"), std::string::npos) << "no scene written by the file: line";
+  // The same scene, past the heading that names the file and the time.
+  const std::string twin = qtest::read_file(by_savegeom + ".wrl");
+  const size_t from = scene.find("Background {");
+  ASSERT_NE(from, std::string::npos);
+  EXPECT_EQ(scene.substr(from), twin.substr(std::min(twin.size(), twin.find("Background {"))));
+}
+
 // The Save Scenario dialog, opened from the File menu with its mnemonics,
 // lies over the graphics area and is in no PostScript picture: an EPS image
 // page and the previews of both kinds of page hold the window as the
