@@ -491,8 +491,11 @@ void display_flipbook_pix() {
   if (!page) return;
   const Flipbook_image_rec &im = Flipbook_image;
   if (page->pixels && im.width > 0 && im.height > 0 && gwin_gl_ready()) {
+    // The page fills the window of the display being drawn: with a detached
+    // display saving at its own size, display 0's bounds would zoom the
+    // page for another window and show only its (empty) lower corner.
     int x0, x1, y0, y1;
-    grasal(&x0, &x1, &y0, &y1, 0, 0);
+    grasal(&x0, &x1, &y0, &y1, Dpy_current, 0);
     glPixelZoom(1.0f, 1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
     float zx, zy;

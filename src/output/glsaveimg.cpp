@@ -161,19 +161,25 @@ static bool read_main_window(int width, int height) {
 // A PostScript page's picture of the window (its image and its EPS
 // preview), rendered as the raster saves render theirs, so that a dialog
 // over the graphics area is not in it; the image page's picture without
-// the legends, texts and plots the page draws over it as vectors.  Where
-// the window cannot be rendered this way (see viewports_display_reading)
-// the picture is drawn on the screen, from where the page reads it.
-static void page_picture(int image_page, bool switched, std::vector<unsigned char> *rgba) {
+// the legends, texts and plots the page draws over it as vectors, and,
+// for its preview, a second picture of the whole scene.  Where the window
+// cannot be rendered this way (see viewports_display_reading) the picture
+// is drawn on the screen, from where the page reads it.  The overlay's
+// size on the page is taken from the annotation drawn last: the picture
+// drawn without it leaves the count of the screen's drawing.
+static void page_picture(int image_page, bool preview, bool switched,
+                         std::vector<unsigned char> *rgba, std::vector<unsigned char> *whole) {
   int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
   grasal(&x0, &x1, &y0, &y1, Dpy_current, 0);
   const int width = x1 - x0 + 1, height = y1 - y0 + 1;
   const int legends = Legenf, texts = Txttog, plots = Plttog;
+  const int annotation_vertices = Annot_vertex_count;
   if (image_page) {
     Force_logo_display = 1;
     Legenf = Txttog = Plttog = 0;
   }
   rgba->clear();
+  whole->clear();
   if (width > 0 && height > 0) rgba->resize((size_t)width * height * 4);
   if (rgba->empty() || !render_main_window(width, height, rgba->data())) {
     rgba->clear();
@@ -185,7 +191,15 @@ static void page_picture(int image_page, bool switched, std::vector<unsigned cha
   }
   Legenf = legends, Txttog = texts, Plttog = plots;
   Force_logo_display = 0;
+  Annot_vertex_count = annotation_vertices;
   if (!rgba->empty()) vekWindowPicture(rgba->data(), width, height);
+  if (image_page && preview && !rgba->empty()) {
+    whole->resize(rgba->size());
+    if (render_main_window(width, height, whole->data()))
+      vekPreviewPicture(whole->data(), width, height);
+    else
+      whole->clear();
+  }
 }
 
 // The one-frame movies of codes 10, 11, 12: 0, or non-zero.  A movie is
@@ -303,12 +317,16 @@ int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
   int result = 0;
   bool wrote = true;  // a writer ran (the printer command needs a file)
   if (s.format == IMG_POSTSCRIPT && !raster_page) {
-    std::vector<unsigned char> picture;
-    page_picture(s.postscript_type == 0, switched, &picture);
+    std::vector<unsigned char> picture, whole;
+    const bool preview = s.encapsulated && s.postscript_preview;
+    page_picture(s.postscript_type == 0, preview, switched, &picture, &whole);
+    // A preview is part of an encapsulated page only: a plain PostScript
+    // file must begin with its text for a printer to read it.
     result = print_all_viewports(s.color_type, s.postscript_type, s.postscript_cull,
                                  s.postscript_subd, s.orientation, s.encapsulated,
-                                 s.postscript_preview, file);
+                                 preview, file);
     vekWindowPicture(nullptr, 0, 0);
+    vekPreviewPicture(nullptr, 0, 0);
     redraw_window = s.postscript_type == 0;
   } else if (vector_only) {
     result = print_all_viewports_on(s.format == IMG_CGM ? VEK_CGM : VEK_HPGL2, s.color_type,

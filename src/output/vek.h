@@ -125,6 +125,10 @@ void vekImage(int x, int y, int width, int height);
 // dialog) is then not in the page.  It must stay valid until the page is
 // ended or another picture (null for none) is given.
 void vekWindowPicture(const unsigned char *rgba, int width, int height);
+// The picture the EPS preview is read from in place of the window's picture
+// (the same form and lifetime; null for none): the whole scene, where the
+// window's picture leaves out what the page draws over it.
+void vekPreviewPicture(const unsigned char *rgba, int width, int height);
 // A text item at the current raster position, at angle degrees.
 void vekText(const char *text, float angle);
 // Text copied into the output at an insertion point (48..53); the text must

@@ -299,6 +299,10 @@ float *vekrPolyVertices(const Vek_prim_rec *prim);
 int vekrAddImageItem(Vek_image_list_rec *list, int x, int y, int width, int height);
 void vekrClearImageList(Vek_image_list_rec *list);
 int vekrReadPixels(Vek_context_rec *ctx, Vek_image_item_rec *item, int x_step, int y_step);
+// The preview's pixels, every step-th of each row and column: from the
+// preview's picture when one is given (vekPreviewPicture), else as
+// vekrReadPixels reads them.
+int vekrReadPreviewPixels(Vek_context_rec *ctx, Vek_image_item_rec *item, int step);
 int vekrAddCmdItem(Vek_context_rec *ctx, Vek_cmd_list_rec *list, int point, const char *text);
 void vekrClearCmdList(Vek_cmd_list_rec *list);
 int vekrAddTextItem(Vek_context_rec *ctx, Vek_text_list_rec *list, const char *text, float angle,

@@ -59,13 +59,17 @@ const int Image_block = 4, Cmd_block = 4, Text_block = 16;
 struct Window_picture_rec {
   const unsigned char *rgba = nullptr;  // bottom row first, 4 bytes a pixel
   int width = 0, height = 0;            // pixels
-} Window_picture;
+} Window_picture, Preview_picture;
+
+// The picture the pixels are read from: the window's, or the preview's
+// while the preview is read.
+const Window_picture_rec *Reading = &Window_picture;
 
 // The rectangle of the item from the caller's picture, as packed RGB rows
 // from the bottom; false when there is no picture or the rectangle is not
 // wholly inside it.
 bool read_window_picture(const Vek_image_item_rec *item, unsigned char *rgb) {
-  const Window_picture_rec &p = Window_picture;
+  const Window_picture_rec &p = *Reading;
   if (!p.rgba || item->x < 0 || item->y < 0 || item->x + item->width > p.width ||
       item->y + item->height > p.height)
     return false;
@@ -84,6 +88,18 @@ bool read_window_picture(const Vek_image_item_rec *item, unsigned char *rgb) {
 void vekWindowPicture(const unsigned char *rgba, int width, int height) {
   const bool ok = rgba && width > 0 && height > 0;
   Window_picture = ok ? Window_picture_rec{rgba, width, height} : Window_picture_rec{};
+}
+
+void vekPreviewPicture(const unsigned char *rgba, int width, int height) {
+  const bool ok = rgba && width > 0 && height > 0;
+  Preview_picture = ok ? Window_picture_rec{rgba, width, height} : Window_picture_rec{};
+}
+
+int vekrReadPreviewPixels(Vek_context_rec *ctx, Vek_image_item_rec *item, int step) {
+  if (Preview_picture.rgba) Reading = &Preview_picture;
+  const int r = vekrReadPixels(ctx, item, step, step);
+  Reading = &Window_picture;
+  return r;
 }
 
 int vekrAddImageItem(Vek_image_list_rec *list, int x, int y, int width, int height) {

@@ -71,7 +71,7 @@ int vekrWritePreview(Vek_context_rec *ctx) {
   Vek_image_item_rec picture{(int)ctx->preview_rect[0], (int)ctx->preview_rect[1],
                              (int)ctx->preview_rect[2], (int)ctx->preview_rect[3], nullptr};
   if (picture.width < 1 || picture.height < 1) return 0;
-  if (!vekrReadPixels(ctx, &picture, ctx->preview_step, ctx->preview_step)) return 0;
+  if (!vekrReadPreviewPixels(ctx, &picture, ctx->preview_step)) return 0;
   struct Free_pixels {
     Vek_image_item_rec *p;
     ~Free_pixels() { vekrFree(p->pixels); }

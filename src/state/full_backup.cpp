@@ -878,6 +878,10 @@ static int saverestore(int kind, int no_record) {
         text += ".\nThe session before it could not be brought back either.\n"
                 "Exit of Quivane strongly suggested.";
       disperr(text.c_str());
+      // Said in the message window too, as any error is: the servers the
+      // session came back with took the window down (as every connection
+      // does) after the failure's own lines were written there.
+      caddtxt(("ERROR: " + text).c_str());
       ok = -1;
     }
     drop_kept(&kept);

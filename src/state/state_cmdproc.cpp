@@ -18,6 +18,7 @@
 #include "output/glsaveimg.h"
 #include "output/image_settings.h"
 #include "output/output_drivers.h"
+#include "output/savegeom.h"
 
 static const Cmd_option_rec Fileimgformat[] = {
     {"pict", 1},     {"jpeg", 8},   {"tiff", 9},     {"pcl", 2},   {"postscript", 0},
@@ -220,7 +221,12 @@ static int file_image_keyword(int cmd_id, const std::string &value,
         case FILE_IMAGE_TO_FILE: s.to_file = iv; break;
         case FILE_IMAGE_TO_PRINTER: s.to_printer = iv; break;
         case FILE_IMAGE_SCALE_FACTOR: s.scale_factor = v[0]; break;
-        case FILE_IMAGE_ENCAPSULATED: s.encapsulated = iv; break;
+        case FILE_IMAGE_ENCAPSULATED:
+          // A preview belongs to an encapsulated page: a plain PostScript
+          // file that began with the preview's binary header would not print.
+          s.encapsulated = iv;
+          if (!iv) s.postscript_preview = 0;
+          break;
         case FILE_IMAGE_SATURATION: saturation = v[0]; break;
         case FILE_IMAGE_GAMMA: s.gamma = v[0]; break;
         case FILE_IMAGE_POSTSCRIPT_CULL: s.postscript_cull = iv; break;
@@ -241,7 +247,14 @@ static int file_image_keyword(int cmd_id, const std::string &value,
           s.window_y = y;
           break;
         }
-        case FILE_IMAGE_POSTSCRIPT_PREV: s.postscript_preview = iv; break;
+        case FILE_IMAGE_POSTSCRIPT_PREV:
+          if (iv && !s.encapsulated) {
+            disperr("file: image_postscript_prev - A preview is written only on an Encapsulated "
+                    "PostScript page: give \"file: image_encapsulated ON\" first.");
+            return -1;
+          }
+          s.postscript_preview = iv;
+          break;
         case FILE_IMAGE_QUALITY: s.quality = iv; break;
         case FILE_IMAGE_CONVERT: display_for_printer_output(iv); break;
         case FILE_IMAGE_PLOT_ONLY: display_printing_plotters_only(iv); break;
@@ -292,6 +305,19 @@ static int file_dispatch(const char *line, const char *category, const char *key
                          const char *params, int cat_index, int kw_row, int cmd_id,
                          const int *ids, int nids);
 
+// "save_geometric_entities" here is the save of "savegeom:" under the same
+// name, with that category's settings and part selection: a line answered
+// ok has written the geometry.
+static int file_save_geometric(const char *params, const int *ids, int nids) {
+  const char *const keyword = "save_geometric_entities";
+  int row = 0;
+  while (Cmds_savegeom[row].keyword[0] && strcmp(Cmds_savegeom[row].keyword, keyword) != 0) row++;
+  const std::string line = std::string("savegeom: ") + keyword + " " + params;
+  return savegeom_cmdproc(line.c_str(), "savegeom:", keyword, params,
+                          cmd_find_category("savegeom:"), row, Cmds_savegeom[row].cmd_id, ids,
+                          nids);
+}
+
 int file_cmdproc(const char *line, const char *category, const char *keyword, const char *params,
                  int cat_index, int kw_row, int cmd_id, const int *ids, int nids) {
   // While a description block is open every line that reaches this
@@ -335,6 +361,7 @@ static int file_dispatch(const char *line, const char *category, const char *key
     case FILE_SAVE_CONTEXT:
       return file_context(cmd_id, params);
     case FILE_SAVE_GEOMETRIC_ENTITIES:
+      return file_save_geometric(params, ids, nids);
     case FILE_SELECT_BEGIN:
     case FILE_SELECT_END:
       return 1;

@@ -29,6 +29,7 @@
 #include "harness.h"
 #include "model_client.h"
 #include "screenshot.h"
+#include "xtest_pointer.h"
 
 namespace {
 
@@ -576,6 +577,35 @@ TEST_F(FullBackupClient, DamagedArchivesAreRefusedAndTheLoadedSessionStays) {
   expect_as_before("last");
   // The same set undamaged is restored: the refusals came from the damage.
   EXPECT_EQ(send("file: restore_full_backup " + archive), "ok") << c_->client->err();
+}
+
+// A restore that fails behind the kept session's new servers says so as
+// any error does: the message window opens (and the Info button turns
+// red).  The servers' connection had taken the window down after the
+// failure's lines were written.
+TEST_F(FullBackupClient, AFailedRestoreOpensTheMessageWindow) {
+  const std::string archive = files_->file("whole.archive");
+  ASSERT_EQ(send("file: save_full_backup " + archive), "ok") << c_->client->err();
+  const std::string info = qtest::read_file(archive);
+  std::string server = line_value(info, "server");
+  if (server[0] != '/') server = line_value(info, "case_connect_directory") + "/" + server;
+  std::string bytes = qtest::read_file(server);
+  ASSERT_FALSE(bytes.empty());
+  bytes.resize(bytes.size() / 2);
+  qtest::write_file(server, bytes);
+  const std::string display = c_->xvfb.display();
+  auto message_window_shown = [&] {
+    std::string out;
+    return qtest::xdotool_on(display, {"search", "--onlyvisible", "--name", "^Quivane Message Window$"},
+                             &out) &&
+           !out.empty();
+  };
+  ASSERT_FALSE(message_window_shown());
+  const size_t servers = c_->servers.started().size();
+  EXPECT_EQ(send("file: restore_full_backup " + archive), "ERROR");
+  ASSERT_GT(c_->servers.started().size(), servers) << "the session was not brought back";
+  ASSERT_EQ(send("command: delay 0"), "ok");  // the client has handled its X events since
+  EXPECT_TRUE(message_window_shown()) << c_->client->err();
 }
 
 // A part with no nodes (a trace whose emitter lies outside the model) has

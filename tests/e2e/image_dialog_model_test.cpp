@@ -19,6 +19,7 @@
 #include "editor_marks.h"
 #include "pointer_acts.h"
 #include "harness.h"
+#include "state/state_cmdproc.h"
 #include "state/ui/file_menu.h"
 #include "inproc_main_window.h"
 #include "model_window_test.h"
@@ -259,6 +260,75 @@ TEST_F(ImageDialogModel, FormatChosenInTheSameOkayIsRecordedFirst) {
                                       "file: image_file " + dir.file("pic") + "\n",
                                       "file: save_image\n"}))
       << lines;
+}
+
+// Every ON/OFF keyword of the image settings, taken from the "file:" table,
+// typed as a line does what its dialog toggle does: from the same start
+// (the toggle's state, and an encapsulated page with a preview), the line
+// and a click on the toggle leave every toggle of the two dialogs alike,
+// the rules between them included (a page no longer encapsulated has no
+// preview).  The print-colour and plotters-only keywords switch the scene
+// at once and store no setting: their toggles keep their own state.
+TEST_F(ImageDialogModel, EveryOnOffImageLineDoesWhatItsToggleDoes) {
+  struct Member {
+    const char *keyword;
+    Widget *toggle;  // null: not a stored setting
+  } members[] = {
+      {"image_to_file", &Imagesavprnt_file_tggl},      {"image_to_printer", &Imagesavprnt_printer_tggl},
+      {"image_encapsulated", &Imagesavprnt_eps_tggl},  {"image_postscript_prev", &Imagesavprnt_preview_tggl},
+      {"image_postscript_cull", &Imagesavprnt_cull_tggl}, {"image_postscript_subd", &Imagesavprnt_subd_tggl},
+      {"image_convert", nullptr},                      {"image_plot_only", nullptr},
+  };
+  Widget *const shown[] = {&Imagesavprnt_file_tggl, &Imagesavprnt_printer_tggl, &Imagesavprnt_eps_tggl,
+                           &Imagesavprnt_preview_tggl, &Imagesavprnt_cull_tggl, &Imagesavprnt_subd_tggl};
+  auto line = [](const std::string &text) {
+    Command_proc_err = 0;
+    EXPECT_GE(cmd_process(text.c_str()), 0) << text;
+  };
+  auto states = [&] {
+    std::string s;
+    for (Widget *w : shown) s += XmToggleButtonGetState(*w) ? '1' : '0';
+    return s;
+  };
+  // The start: the member's toggle at `from`, an encapsulated page with a
+  // preview, and the dialogs filled from the settings as they open.
+  auto start = [&](const Member &m, bool from) {
+    image_settings_defaults();
+    line("file: image_printer_command true");
+    line("file: image_encapsulated ON");
+    line("file: image_postscript_prev ON");
+    line(std::string("file: ") + m.keyword + (from ? " ON" : " OFF"));
+    imagesavprnt_init();
+    imageformat_init(1);
+    choose("PostScript");
+    qtest::inproc_events_handled();
+  };
+  int walked = 0;
+  for (int row = 0; Cmds_file[row].keyword[0]; row++) {
+    const std::string keyword = Cmds_file[row].keyword;
+    if (Cmds_file[row].type != 'n' || keyword.rfind("image_", 0) != 0) continue;
+    const Member *m = nullptr;
+    for (const Member &k : members)
+      if (keyword == k.keyword) m = &k;
+    ASSERT_NE(m, nullptr) << keyword << " is not walked";
+    walked++;
+    if (!m->toggle) continue;
+    for (bool from : {true, false}) {
+      SCOPED_TRACE(keyword + (from ? " ON to OFF" : " OFF to ON"));
+      start(*m, from);
+      ASSERT_EQ(XmToggleButtonGetState(*m->toggle) != 0, from);
+      ASSERT_TRUE(XtIsSensitive(*m->toggle));
+      ASSERT_TRUE(qtest::click_widget(*m->toggle));
+      ASSERT_TRUE(qtest::inproc_wait_for([&] { return (XmToggleButtonGetState(*m->toggle) != 0) != from; }));
+      const std::string by_toggle = states();
+      start(*m, from);
+      line(std::string("file: ") + m->keyword + (from ? " OFF" : " ON"));
+      imagesavprnt_init();
+      imageformat_init(1);
+      EXPECT_EQ(states(), by_toggle) << "file, printer, encapsulated, preview, culling, subdivision";
+    }
+  }
+  EXPECT_EQ(walked, (int)(sizeof members / sizeof members[0]));
 }
 
 // The main dialog's "Current Format" label names the format stored by

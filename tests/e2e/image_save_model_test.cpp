@@ -26,6 +26,7 @@
 #include "journey_files.h"
 #include "xtest_pointer.h"
 #include "model_client.h"
+#include "output/image_settings.h"
 #include "output/sgi_image.h"
 #include "output/sqv_movie.h"
 #include "pcl_decode.h"
@@ -461,6 +462,163 @@ TEST_F(ImageSaveModel, AnEpsWithPreviewCarriesATiffOfTheWindow) {
   EXPECT_EQ(v.substr(0, 4), "\xC5\xD0\xD3\xC6");
   EXPECT_EQ(le32(v, 24), (uint32_t)((screen.w / 2) * (screen.h / 2) * 3 + 216));
   EXPECT_EQ(v.size(), (size_t)le32(v, 20) + le32(v, 24));
+}
+
+// Pixels of the magenta the annotation text is drawn in, allowing for a
+// lossy coding's blur and a page's anti-aliasing.
+long magenta_pixels(const qtest::Pixels &p) {
+  long n = 0;
+  for (int y = 0; y < p.h; y++)
+    for (int x = 0; x < p.w; x++) {
+      const unsigned char *c = p.at(x, y);
+      n += c[0] > 170 && c[1] < 100 && c[2] > 170;
+    }
+  return n;
+}
+
+qtest::Pixels as_pixels(const qtest::Ppm &page) {
+  qtest::Pixels p;
+  p.w = page.w, p.h = page.h, p.rgb = page.rgb;
+  return p;
+}
+
+// The annotation text the screen shows is in every kind of picture saved or
+// printed: each row of the program's format table (read back by
+// ImageMagick, ffmpeg or the client's own movie reader), and the four
+// PostScript pictures: the image page and its EPS preview, the vector page
+// and its preview (rendered by Ghostscript; the previews' TIFF sections read
+// by ImageMagick); the CGM and HP-GL/2 pages, which no tool here draws,
+// draw lines in the text's colour.  MPEG needs the recording encoder (its own test below
+// hands it the screen's frame) and PCL pages are black ink on paper.
+TEST_F(ImageSaveModel, EveryKindOfSavedPictureShowsTheAnnotationText) {
+  for (const char *line : {"text: new_text ANNOTATED", "text: select_begin", "0", "text: select_end",
+                           "text: rgb 1 0 1", "text: size 40"})
+    ASSERT_EQ(send(line), "ok") << line;
+  const qtest::Pixels screen = shot("annotated");
+  ASSERT_TRUE(screen.ok());
+  const long shown = magenta_pixels(screen);
+  ASSERT_GT(shown, 50) << "the screen shows the text";
+
+  struct Kind {
+    int code;
+    const char *word, *ext;
+    const char *left_out;  // why it is not walked, or null
+  } kinds[] = {
+      {1, "pict", ".pct", nullptr},     {8, "jpeg", ".jpg", nullptr},
+      {9, "tiff", ".tif", nullptr},     {4, "sgi_rgb", ".rgb", nullptr},
+      {3, "targa", ".tga", nullptr},    {12, "avi", ".avi", nullptr},
+      {10, "sprolix", ".sqv", nullptr}, {0, "postscript", ".eps", nullptr},
+      {11, "mpeg", ".mpg", "needs the recording encoder"},
+      {2, "pcl", ".pcl", "black ink on paper"},
+      {5, "cgm", ".cgm", nullptr},      {7, "hpgl", ".hpgl", nullptr},
+  };
+  auto kind_of = [&](int code) -> const Kind * {
+    for (const Kind &k : kinds)
+      if (k.code == code) return &k;
+    return nullptr;
+  };
+  auto check = [&](const std::string &what, const qtest::Pixels &p, double scale) {
+    ASSERT_TRUE(p.ok()) << what;
+    EXPECT_GT(magenta_pixels(p), (long)(shown * scale * 0.5)) << what << " lacks the text";
+  };
+  for (const char *line : {"file: image_encapsulated ON", "file: image_postscript_prev ON"})
+    ASSERT_EQ(send(line), "ok") << line;
+  for (int i = 0; Bkupimg_tbl[i].name[0]; i++) {
+    const Kind *k = kind_of(Bkupimg_tbl[i].code);
+    ASSERT_NE(k, nullptr) << Bkupimg_tbl[i].name << " is not walked";
+    if (k->left_out) continue;
+    SCOPED_TRACE(k->word);
+    if (k->code != 0) {
+      const std::string prefix = files_->file(std::string("kind_") + k->word);
+      ASSERT_EQ(save(k->word, prefix), "ok") << c_->client->err();
+      std::string file = prefix + k->ext;
+      if (k->code == 5 || k->code == 7) {  // no tool here draws these: the text's strokes
+        const std::string magenta = k->code == 5 ? "LineColr 255 0 255;" : "PC8,255,0,255";
+        EXPECT_NE(qtest::read_file(file).find(magenta), std::string::npos) << "no text drawn";
+        continue;
+      }
+      if (k->code == 10) {
+        SQVMovieType *sqv = sqv_movie_open_file(file.c_str());
+        ASSERT_NE(sqv, nullptr) << SQVMovieErrorString;
+        SQVImageType *image = sqv_movie_alloc_image(screen.w, screen.h);
+        ASSERT_EQ(sqv_movie_get_image(sqv, image, 0, 0), 0) << SQVMovieErrorString;
+        qtest::Pixels frame;
+        frame.w = screen.w, frame.h = screen.h;
+        frame.rgb.assign(image->pixels, image->pixels + 3 * (size_t)screen.w * screen.h);
+        sqv_movie_free_image(image);
+        sqv_movie_close_file(sqv);
+        check(k->word, frame, 1.0);
+        continue;
+      }
+      if (k->code == 3 || k->code == 12) {  // ffmpeg decodes these
+        qtest::run_program({"/usr/bin/ffmpeg", "-nostdin", "-v", "error", "-y", "-i", file,
+                            "-frames:v", "1", prefix + "_decoded.png"});
+        file = prefix + "_decoded.png";
+      }
+      check(k->word, qtest::read_pixels(file), 1.0);
+      continue;
+    }
+    // The two PostScript types, each a page and its preview.  The page at
+    // 72 dots an inch on letter paper is about the window's size.
+    for (const char *type : {"image_pixels", "move_draw"}) {
+      ASSERT_EQ(send(std::string("file: image_postscript_type ") + type), "ok");
+      const std::string page = files_->file(std::string("kind_") + type);
+      ASSERT_EQ(save("postscript", page), "ok") << c_->client->err();
+      const std::string f = qtest::read_file(page + ".eps");
+      ASSERT_GT(f.size(), 32u);
+      const std::string tif = page + "_preview.tif";
+      qtest::write_file(tif, f.substr(le32(f, 20)));
+      check(std::string(type) + " preview", qtest::read_pixels(tif), 0.25);
+      std::string err;
+      const qtest::Ppm printed = qtest::gs_render(page + ".eps", page + ".ppm", "72", {"-dEPSCrop"}, &err);
+      ASSERT_GT(printed.w, 0) << err;
+      const double scale = (double)printed.w * printed.h / ((double)screen.w * screen.h);
+      check(std::string(type) + " page", as_pixels(printed), scale);
+    }
+  }
+}
+
+// Lines typed where a person would use the dialog: "image_encapsulated
+// OFF" also ends the preview, as the dialog's toggle does, so the page saved
+// next is plain PostScript that begins with its text and that Ghostscript
+// prints; a preview asked for without encapsulation is refused (the
+// dialog's preview toggle cannot be set then); and "file:
+// save_geometric_entities" writes the geometry that its "savegeom:" twin
+// writes, the one answered ok having done its work.
+TEST_F(ImageSaveModel, ImageLinesDoWhatTheirDialogTogglesDo) {
+  for (const char *line : {"file: image_postscript_type image_pixels", "file: image_encapsulated ON",
+                           "file: image_postscript_prev ON", "file: image_encapsulated OFF"})
+    ASSERT_EQ(send(line), "ok") << line;
+  const std::string plain = files_->file("plain");
+  ASSERT_EQ(save("postscript", plain), "ok") << c_->client->err();
+  const std::string page = qtest::read_file(plain + ".ps");
+  ASSERT_GT(page.size(), 4u);
+  EXPECT_EQ(page.substr(0, 4), "%!PS") << "the page begins with a binary header";
+  std::string err;
+  const qtest::Ppm printed = qtest::gs_render(plain + ".ps", files_->file("plain.ppm"), "36", {}, &err);
+  ASSERT_GT(printed.w, 0) << err;
+  long inked = 0;
+  for (unsigned char b : printed.rgb) inked += b < 250;
+  EXPECT_GT(inked, 0) << "the page prints the picture";
+
+  EXPECT_EQ(send("file: image_postscript_prev ON"), "ERROR");
+  EXPECT_NE(c_->client->err().find("A preview is written only on an Encapsulated"),
+            std::string::npos)
+      << c_->client->err();
+  ASSERT_EQ(save("postscript", files_->file("still_plain")), "ok") << c_->client->err();
+  EXPECT_EQ(qtest::read_file(files_->file("still_plain") + ".ps").substr(0, 4), "%!PS");
+
+  ASSERT_EQ(send("savegeom: format vrml"), "ok");
+  const std::string by_file = files_->file("by_file"), by_savegeom = files_->file("by_savegeom");
+  ASSERT_EQ(send("file: save_geometric_entities " + by_file), "ok") << c_->client->err();
+  ASSERT_EQ(send("savegeom: save_geometric_entities " + by_savegeom), "ok") << c_->client->err();
+  const std::string scene = qtest::read_file(by_file + ".wrl");
+  EXPECT_NE(scene.find("#VRML V2.0"), std::string::npos) << "no scene written by the file: line";
+  // The same scene, past the heading that names the file and the time.
+  const std::string twin = qtest::read_file(by_savegeom + ".wrl");
+  const size_t from = scene.find("Background {");
+  ASSERT_NE(from, std::string::npos);
+  EXPECT_EQ(scene.substr(from), twin.substr(std::min(twin.size(), twin.find("Background {"))));
 }
 
 // The Save Scenario dialog, opened from the File menu with its mnemonics,

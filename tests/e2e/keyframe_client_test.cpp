@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -302,17 +303,27 @@ TEST(KeyframeTransient, TheKeyAStopsARunThatStepsTheTime) {
   EXPECT_EQ(c.client->wait_exit(std::chrono::seconds(30)), 0) << c.client->err();
 }
 
+// A client of the plate with a detached graphics display of 500 x 768 on a
+// 1024 x 768 screen (-smallscreen), its driver connected.
+std::unique_ptr<qtest::DrivenClient> detached_plate_client(qtest::TempDir &files) {
+  write_plate(files);
+  auto c = std::make_unique<qtest::DrivenClient>(
+      std::vector<std::string>{"-smallscreen", "-mgd", "$DISPLAY", "-mgdpos", "500x768+524+0", "-c",
+                               "-case", files.file("plate_0000.vtk"), "-p", files.file("build.cmd")},
+      qtest::source_home(), 1024, 768);
+  EXPECT_TRUE(c->xvfb.ok());
+  EXPECT_EQ(c->connect_driver(), "Hello Command Driver") << c->client->err();
+  return c;
+}
+
 // With a detached graphics display (1024 x 768, -smallscreen) the run draws
 // there, and each recorded frame is that display's whole picture: 500 x 768
 // pixels, the first one the scene the display shows.
 TEST(KeyframeDetached, FramesAreTheDetachedDisplaysPicture) {
   qtest::TempDir files("qkeyfdet");
-  write_plate(files);
-  qtest::DrivenClient c({"-smallscreen", "-mgd", "$DISPLAY", "-mgdpos", "500x768+524+0", "-c",
-                         "-case", files.file("plate_0000.vtk"), "-p", files.file("build.cmd")},
-                        qtest::source_home(), 1024, 768);
-  ASSERT_TRUE(c.xvfb.ok());
-  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
+  const std::unique_ptr<qtest::DrivenClient> client = detached_plate_client(files);
+  if (HasFailure()) return;
+  qtest::DrivenClient &c = *client;
   const std::string prefix = files.file("f"), live = files.file("live");
   for (const std::string &l :
        {std::string("command: delay 0"), std::string("file: image_format tiff"),
@@ -328,6 +339,41 @@ TEST(KeyframeDetached, FramesAreTheDetachedDisplaysPicture) {
     EXPECT_EQ(std::to_string(frame.w) + "x" + std::to_string(frame.h), "500x768") << k;
   }
   EXPECT_EQ(qtest::differing_pixels(prefix + "0001.tif", live + ".tif", 5), 0);
+  EXPECT_TRUE(c.driver.send_only("quit"));
+  EXPECT_EQ(c.client->wait_exit(std::chrono::seconds(30)), 0) << c.client->err();
+}
+
+// With a detached graphics display a flipbook of pixel pages saved at a
+// user-defined size of 100 x 100 writes each page at that size holding the
+// plate, the page zoomed to the detached display's save window: not the
+// empty (black) corner of a page zoomed for the main window.
+TEST(FlipbookDetached, PixelPagesSavedAtAUserDefinedSizeHoldThePlate) {
+  qtest::TempDir files("qflipdet");
+  const std::unique_ptr<qtest::DrivenClient> client = detached_plate_client(files);
+  if (HasFailure()) return;
+  qtest::DrivenClient &c = *client;
+  const std::string prefix = files.file("page");
+  for (const std::string &l :
+       {std::string("command: delay 0"), std::string("view_transf: rotate 60 30 0"),
+        std::string("file: image_format tiff"), std::string("anim_flipbook: load_as graphic_images"),
+        std::string("anim_flipbook: regen_all_pages ON"),
+        std::string("anim_flipbook: specify_time_as step"),
+        std::string("anim_flipbook: begin_time_step 0"), std::string("anim_flipbook: end_time_step 2"),
+        std::string("anim_flipbook: step_by 1"), std::string("anim_flipbook: load"),
+        std::string("anim_flipbook: save_win_type user_defined"),
+        std::string("anim_flipbook: save_win_size 100 100"), "anim_flipbook: save_images " + prefix})
+    ASSERT_EQ(c.driver.send(l, 60000), "ok") << l << c.client->err();
+  for (int k = 1; k <= 3; k++) {
+    SCOPED_TRACE(k);
+    const qtest::Pixels page = qtest::read_pixels(prefix + "_000" + std::to_string(k) + ".tif");
+    ASSERT_TRUE(page.ok()) << c.client->err();
+    EXPECT_EQ(std::to_string(page.w) + "x" + std::to_string(page.h), "100x100");
+    // The plate's outline, drawn in lines, shrunk to a tenth of the display.
+    long lit = 0;
+    for (size_t p = 0; p < page.rgb.size(); p += 3)
+      lit += page.rgb[p] > 40 || page.rgb[p + 1] > 40 || page.rgb[p + 2] > 40;
+    EXPECT_GT(lit, 20) << "the page is black";
+  }
   EXPECT_TRUE(c.driver.send_only("quit"));
   EXPECT_EQ(c.client->wait_exit(std::chrono::seconds(30)), 0) << c.client->err();
 }
