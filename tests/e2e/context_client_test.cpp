@@ -781,6 +781,20 @@ void ContextClient::every_kind_comes_back(const std::vector<std::string> &first,
     ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
   ASSERT_TRUE(shot("recalled").ok());
 
+  // The full backup restored in the session that saved it gives back the
+  // same parts, and a context saved then makes the cut pieces again by
+  // their cut lines (each piece keeps how it was cut through the backup).
+  ASSERT_EQ(send("file: restore_full_backup " + archive), "ok") << c_->client->err();
+  const std::string same_obj = files_->file("after_same");
+  ASSERT_EQ(send("test: wave " + same_obj), "ok") << c_->client->err();
+  EXPECT_EQ(qtest::wavefront_counts_by_name(qtest::read_file(same_obj + ".obj")), before);
+  const std::string again = files_->file("again_same.ctx");
+  ASSERT_EQ(send("file: save_context " + again), "ok") << c_->client->err();
+  const std::string resaved = qtest::read_file(again);
+  for (const char *cut : {"\npart: cut_split\n", "\npart: cut_remove\n"})
+    EXPECT_NE(resaved.find(cut), std::string::npos) << cut << resaved;
+  EXPECT_EQ(resaved.find("part: create"), std::string::npos) << resaved;
+
   // Each road in a fresh client (its own display, home and servers) must
   // give back every part with its nodes and elements, nothing more, and
   // the same picture.
