@@ -40,6 +40,15 @@ bool ds_rep_node_subset(const Ds_part_rec &p, const Ds_rep_rec &rep, Ds_ints *us
 // for a type that is not a volume.
 int ds_volume_faces(int elem_type, const signed char (**faces)[4]);
 
+// A range min..max by step along one index samples min, min + step, ...
+// and always its end, max, so that a stepped part reaches as far as its
+// range: 1..9 by 3 samples 1, 4, 7 and 9.  The count of nodes sampled; the
+// 1-based index of the l-th of them (0-based); the 0-based sample at index
+// g, or -1 when the range does not sample g.
+int ds_range_count(int lo, int hi, int step);
+int ds_range_index(int lo, int hi, int step, int l);
+int ds_range_sample(int lo, int hi, int step, int g);
+
 // The part of structured block p over the range r (min, max, step for I, J
 // then K, 1-based, within the block) and a domain (Ds_domain): a cut block
 // of the sampled nodes with their iblank, without values.
@@ -47,3 +56,9 @@ void ds_cut_block(const Ds_part_rec &p, const int r[9], int domain, Ds_part_rec 
 // Fills the values of a part cut from p over r with p's values of case c
 // there (replacing any it held).
 void ds_cut_values(const Ds_case_rec &c, const Ds_part_rec &p, const int r[9], Ds_part_rec *part);
+// The same over the nodes given along each direction (0-based indexes of p,
+// strictly rising, none empty).
+void ds_cut_block_nodes(const Ds_part_rec &p, const std::vector<int> ax[3], int domain,
+                        Ds_part_rec *part);
+void ds_cut_values_nodes(const Ds_case_rec &c, const Ds_part_rec &p, const std::vector<int> ax[3],
+                         Ds_part_rec *part);

@@ -3,6 +3,7 @@
 // keeps left implicit in the block (no element lists), so that the part's
 // representations come from the linear block walks.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "compute/compute.h"
@@ -31,20 +32,47 @@ void sample_block(const T *src, const int ijk[3], const std::vector<int> ax[3], 
 void sampled(const int r[9], std::vector<int> ax[3]) {
   for (int a = 0; a < 3; a++) {
     ax[a].clear();
-    for (int n = r[a * 3]; n <= r[a * 3 + 1]; n += r[a * 3 + 2]) ax[a].push_back(n - 1);
+    const int lo = r[a * 3], hi = r[a * 3 + 1], step = r[a * 3 + 2];
+    const int n = ds_range_count(lo, hi, step);
+    for (int l = 0; l < n; l++) ax[a].push_back(ds_range_index(lo, hi, step, l) - 1);
   }
 }
 
 }  // namespace
 
+int ds_range_count(int lo, int hi, int step) {
+  if (hi < lo) return 0;
+  step = std::max(step, 1);
+  const int64_t span = (int64_t)hi - lo;
+  return (int)(span / step + 1 + (span % step != 0));
+}
+
+int ds_range_index(int lo, int hi, int step, int l) {
+  step = std::max(step, 1);
+  return (int)std::min<int64_t>((int64_t)lo + (int64_t)l * step, hi);
+}
+
+int ds_range_sample(int lo, int hi, int step, int g) {
+  if (g < lo || g > hi) return -1;
+  step = std::max(step, 1);
+  if (g == hi) return ds_range_count(lo, hi, step) - 1;
+  const int64_t from = (int64_t)g - lo;
+  return from % step == 0 ? (int)(from / step) : -1;
+}
+
 void ds_cut_block(const Ds_part_rec &p, const int r[9], int domain, Ds_part_rec *part) {
+  std::vector<int> ax[3];
+  sampled(r, ax);
+  ds_cut_block_nodes(p, ax, domain, part);
+}
+
+void ds_cut_block_nodes(const Ds_part_rec &p, const std::vector<int> ax[3], int domain,
+                        Ds_part_rec *part) {
   Ds_part_rec &out = *part;
   out = Ds_part_rec();
   out.structured = 1;
   out.cut = 1;
   out.domain = domain;
-  std::vector<int> ax[3];
-  sampled(r, ax);
   for (int a = 0; a < 3; a++) out.ijk[a] = (int)ax[a].size();
   bool whole = true;
   for (int a = 0; a < 3; a++) whole = whole && (int)ax[a].size() == p.ijk[a];
@@ -69,9 +97,14 @@ void ds_cut_block(const Ds_part_rec &p, const int r[9], int domain, Ds_part_rec 
 // corner (the last cell along a direction where the corner is the block's
 // last node).
 void ds_cut_values(const Ds_case_rec &c, const Ds_part_rec &p, const int r[9], Ds_part_rec *part) {
-  Ds_part_rec &out = *part;
   std::vector<int> ax[3];
   sampled(r, ax);
+  ds_cut_values_nodes(c, p, ax, part);
+}
+
+void ds_cut_values_nodes(const Ds_case_rec &c, const Ds_part_rec &p, const std::vector<int> ax[3],
+                         Ds_part_rec *part) {
+  Ds_part_rec &out = *part;
   out.values.clear();
   // The source cell of each kept cell, made only when a variable needs it.
   std::vector<int> cell_src;

@@ -550,6 +550,46 @@ void unshare_nodes(Dv_mesh *m) {
   m->nodes.swap(nodes);
 }
 
+// The parent's nodes (0-based, along I, J and K) that a sweep's range
+// takes. The range counts in the indexes of the block of the files the
+// parent was made from, which the parent may cover only in part or step
+// over (1..9 by 3 holds the block's nodes 1, 4, 7 and 9); an index the
+// parent steps over is left out, but a single layer it steps over is
+// taken as the parent's nearest (5 as 4; 8, as near 7 as 9, as 9). false
+// when the range reaches outside the parent's or takes none of its nodes
+// along a direction.
+bool sweep_nodes(const Ds_part_rec &p, const int r[9], std::vector<int> ax[3]) {
+  int covers[9], source = -1;
+  for (int a = 0; a < 3; a++) {
+    covers[3 * a] = 1;
+    covers[3 * a + 1] = std::max(p.ijk[a], 1);
+    covers[3 * a + 2] = 1;
+  }
+  if (p.cut) srv_made_source(p.number, &source, covers);
+  for (int a = 0; a < 3; a++) {
+    const int lo = r[3 * a], hi = r[3 * a + 1], step = r[3 * a + 2];
+    const int *c = covers + 3 * a;
+    if (step < 1 || lo < c[0] || lo > hi || hi > c[1]) return false;
+    ax[a].clear();
+    const int n = ds_range_count(lo, hi, step);
+    for (int l = 0; l < n; l++) {
+      const int at = ds_range_sample(c[0], c[1], c[2], ds_range_index(lo, hi, step, l));
+      if (at >= 0 && at < std::max(p.ijk[a], 1) && (ax[a].empty() || at > ax[a].back()))
+        ax[a].push_back(at);
+    }
+    if (ax[a].empty() && lo == hi) {
+      const int n = std::min(ds_range_count(c[0], c[1], c[2]), std::max(p.ijk[a], 1));
+      for (int l = 0; l < n && ax[a].empty(); l++) {
+        const int below = ds_range_index(c[0], c[1], c[2], l);
+        const int above = l + 1 < n ? ds_range_index(c[0], c[1], c[2], l + 1) : below;
+        if (lo > below && lo < above) ax[a].push_back(lo - below < above - lo ? l : l + 1);
+      }
+    }
+    if (ax[a].empty()) return false;
+  }
+  return true;
+}
+
 // The part d makes at step, into out: its geometry and the variables only
 // lists (all when null); the cache's quantity stands in for the variable's
 // when given. false with why when it cannot be made.
@@ -569,13 +609,11 @@ bool build(Derived_def &d, int step, const std::vector<int> *only, const Fast_ca
   }
   if (d.kind == SWEEP) {
     const Ds_part_rec &p = *parents[0];
-    bool ok = p.structured;
-    for (int a = 0; ok && a < 3; a++)
-      ok = d.range[a * 3] >= 1 && d.range[a * 3] <= d.range[a * 3 + 1] &&
-           d.range[a * 3 + 1] <= std::max(p.ijk[a], 1) && d.range[a * 3 + 2] >= 1;
+    std::vector<int> ax[3];
+    bool ok = p.structured && sweep_nodes(p, d.range, ax);
     if (!ok) return *why = "range not within structured part " + std::to_string(p.number), false;
-    ds_cut_block(p, d.range, p.domain, out);
-    ds_cut_values(Srv_case, p, d.range, out);
+    ds_cut_block_nodes(p, ax, p.domain, out);
+    ds_cut_values_nodes(Srv_case, p, ax, out);
     return true;
   }
   if (d.kind == SUBSET || d.kind == DEVELOPED || d.kind == ELEVATED)

@@ -323,16 +323,15 @@ void qry_node_ijk(const Ds_part_rec &p, int n, int ijk[3]) {
   if (!block_range(p, r)) r[0] = r[2] = r[3] = r[5] = r[6] = r[8] = 1;
   const int ni = std::max(1, p.ijk[0]), nj = std::max(1, p.ijk[1]);
   const int local[3] = {n % ni, n / ni % nj, n / (ni * nj)};
-  for (int a = 0; a < 3; a++) ijk[a] = r[3 * a] + local[a] * r[3 * a + 2];
+  for (int a = 0; a < 3; a++) ijk[a] = ds_range_index(r[3 * a], r[3 * a + 1], r[3 * a + 2], local[a]);
 }
 
 bool qry_ijk_node(const Ds_part_rec &p, const int ijk[3], int *n) {
   int r[9], local[3];
   if (!block_range(p, r)) return false;
   for (int a = 0; a < 3; a++) {
-    const int from = ijk[a] - r[3 * a], step = std::max(1, r[3 * a + 2]);
-    local[a] = from / step;
-    if (from < 0 || from % step != 0 || local[a] >= std::max(1, p.ijk[a])) return false;
+    local[a] = ds_range_sample(r[3 * a], r[3 * a + 1], r[3 * a + 2], ijk[a]);
+    if (local[a] < 0 || local[a] >= std::max(1, p.ijk[a])) return false;
   }
   *n = local[0] + std::max(1, p.ijk[0]) * (local[1] + std::max(1, p.ijk[1]) * local[2]);
   return true;

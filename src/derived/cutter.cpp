@@ -21,9 +21,12 @@
 #include "client/conect.h"
 #include "derived/clip.h"
 #include "derived/derived_road.h"
+#include "interact/tool_feedback.h"
 #include "model/part_attr.h"
+#include "model/part_table.h"
 #include "model/tools.h"
 #include "render/disobj.h"
+#include "state/partbuild_text.h"
 
 namespace {
 
@@ -115,12 +118,158 @@ void piece_name(const char *source, bool inside, char out[PART_NAME_TEXT]) {
   snprintf(out, PART_NAME_TEXT, "%s %s", s, inside ? "+" : "-");
 }
 
+// The tools as a cut found them, kept as the build text of each piece (so
+// that a full backup keeps it too): "cut", the split and inside flags, the
+// quadric tool kind (Curve_clip_tool), the plane tool's three corners, the
+// quadric tool's two end points (global), its radius or angle, and the
+// revolution tool's point count, distances and radii.
+struct Cut_made {
+  int split = 0, inside = 1, quadric = 0;
+  float plane[9] = {0}, ends[6] = {0}, size = 0;
+  int count = 0;
+  float dist[REVTOOL_POINTS] = {0}, radii[REVTOOL_POINTS] = {0};
+};
+
+const char Cut_word[] = "cut";
+
+Cut_made tools_now(bool split) {
+  Cut_made m;
+  m.split = split;
+  m.quadric = Curve_clip_tool >= 0 && Curve_clip_tool <= 4 ? Curve_clip_tool : 0;
+  float fourth[3];
+  plane_position(m.plane, m.plane + 3, m.plane + 6, fourth, 0);
+  float centre[3], axis[3], value = 0;
+  switch (m.quadric) {
+    case 1:
+      cylinder_position(m.ends, m.ends + 3, centre, axis, &m.size, &value, nullptr, 0, 0, 0);
+      break;
+    case 2:
+      sphere_position(m.ends, m.ends + 3, centre, &m.size, nullptr, 0, 0, 0);
+      break;
+    case 3:
+      cone_position(m.ends, m.ends + 3, centre, axis, &m.size, &value, nullptr, 0, 0, 0);
+      break;
+    case 4:
+      revtool_position(m.ends, m.ends + 3, centre, axis, &m.count, m.radii, m.dist, nullptr, 0,
+                       0, 0);
+      get_revtool_endpoints(m.ends, m.ends + 3);
+      break;
+    default:
+      break;
+  }
+  return m;
+}
+
+std::string cut_text(const Cut_made &m) {
+  std::string t = Cut_word;
+  char word[32];
+  auto put = [&](double v) {
+    snprintf(word, sizeof word, " %.9g", v);
+    t += word;
+  };
+  put(m.split), put(m.inside), put(m.quadric);
+  for (float v : m.plane) put(v);
+  for (float v : m.ends) put(v);
+  put(m.size), put(m.count);
+  for (float v : m.dist) put(v);
+  for (float v : m.radii) put(v);
+  return t;
+}
+
+// The cut a piece's build text holds; false when it holds none whole.
+bool read_cut(const Part_rec *p, Cut_made *m) {
+  if (!p || p->type != PART_CUT || !p->build_text) return false;
+  const size_t room = (size_t)p->build_text_cap;
+  if (strnlen(p->build_text, room) >= room) return false;
+  const char *at = p->build_text;
+  if (strncmp(at, Cut_word, sizeof Cut_word - 1) != 0) return false;
+  at += sizeof Cut_word - 1;
+  const int words = 3 + 9 + 6 + 2 + 2 * REVTOOL_POINTS;
+  double v[words];
+  for (double &x : v) {
+    char *end = nullptr;
+    x = strtod(at, &end);
+    if (end == at || !std::isfinite(x)) return false;
+    at = end;
+  }
+  int k = 0;
+  m->split = v[k++] != 0;
+  m->inside = v[k++] != 0;
+  m->quadric = (int)v[k++];
+  for (float &x : m->plane) x = (float)v[k++];
+  for (float &x : m->ends) x = (float)v[k++];
+  m->size = (float)v[k++];
+  const double count = v[k++];
+  for (float &x : m->dist) x = (float)v[k++];
+  for (float &x : m->radii) x = (float)v[k++];
+  if (m->quadric < 0 || m->quadric > 4 || count < 0 || count > REVTOOL_POINTS) return false;
+  m->count = (int)count;
+  return true;
+}
+
+std::string coords(const float *p) {
+  char text[96];
+  snprintf(text, sizeof text, "%f %f %f", (double)p[0], (double)p[1], (double)p[2]);
+  return text;
+}
+
 }  // namespace
+
+bool cut_piece_remake(const Part_rec *p, int frame, Cut_remake *out) {
+  Cut_made m;
+  if (!read_cut(p, &m)) return false;
+  out->split = m.split;
+  out->inside = m.inside;
+  out->other_name.clear();
+  if (m.split && p->children_count > 0) {
+    const Part_rec *src = part_by_number(p->children[0]);
+    char name[PART_NAME_TEXT];
+    if (src) piece_name(src->name, !m.inside, name), out->other_name = name;
+  }
+  std::vector<std::string> &l = out->tool_lines;
+  l.clear();
+  for (int k = 0; k < 3; k++) {
+    float at[3];
+    change_systems(0, frame, m.plane + 3 * k, at);
+    l.push_back("view_transf: plane " + std::to_string(k + 1) + " " + coords(at));
+  }
+  static const char *const Names[] = {"none", "cylinder", "sphere", "cone", "revolution"};
+  static const char *const Sizes[] = {"", "radius", "radius", "angle", ""};
+  const std::string tool = Names[m.quadric];
+  char value[64];
+  if (m.quadric != 0) {
+    l.push_back("view_transf: " + tool + " 1 " + coords(m.ends));
+    l.push_back("view_transf: " + tool + " 2 " + coords(m.ends + 3));
+  }
+  if (m.quadric >= 1 && m.quadric <= 3) {
+    snprintf(value, sizeof value, "%f", (double)m.size);
+    l.push_back("view_transf: " + tool + "_" + Sizes[m.quadric] + " " + value);
+  } else if (m.quadric == 4) {
+    l.push_back("view_transf: revolution_#_of_points " + std::to_string(m.count));
+    for (int i = 0; i < m.count; i++) {
+      snprintf(value, sizeof value, "%d %f %f", i + 1, (double)m.dist[i], (double)m.radii[i]);
+      l.push_back(std::string("view_transf: revolution_point ") + value);
+    }
+  }
+  l.push_back("tools: quadric " + tool);
+  return true;
+}
+
+bool cut_pieces_pair(const Part_rec *a, const Part_rec *b) {
+  Cut_made x, y;
+  if (a == b || !read_cut(a, &x) || !read_cut(b, &y) || !x.split || !y.split) return false;
+  if (x.inside == y.inside || a->case_index != b->case_index) return false;
+  if (a->children_count < 1 || b->children_count < 1 || a->children[0] != b->children[0])
+    return false;
+  y.inside = x.inside;
+  return cut_text(x) == cut_text(y);
+}
 
 void cutter(int count, const int *numbers, int keep_one_side) {
   std::vector<int> all = derived_expand(count, numbers);
   Derived_case_switch keep(Case_num);
   const Cut_tool tool = current_tool();
+  Cut_made made = tools_now(!keep_one_side);
   for (int c = 0; c < MAX_CASES; c++) {
     if (!Case_info[c].active) continue;
     std::vector<int> mine;
@@ -152,6 +301,8 @@ void cutter(int count, const int *numbers, int keep_one_side) {
       Part_rec *p = derived_make_record(fresh[j], name, PART_CUT, c, {src->number},
                                         src->attributes, our_rint(src->attributes[SLOT_FRAME]));
       if (!p) continue;
+      made.inside = inside;
+      save_model_part_build_instructions(fresh[j], cut_text(made).c_str());
       p->attributes[SLOT_VISIBLE] = 1;
       if (our_rint(p->attributes[SLOT_ELT_REP]) != ELT_REP_NOT_LOADED) loaded.push_back(fresh[j]);
     }

@@ -173,6 +173,11 @@ void part_rec_partattrs(int type, int part, float *values, const char *desc,
   // against no earlier values: a copy keeps the part's own mask as it is.
   float now[PART_ATTR_SLOTS];
   memcpy(now, values, sizeof now);
-  cmd_setrec_partatt(part, old, now, "", desc, Part_natt[type], Part_cat_map[type], creation,
-                     marks, part == -1 ? 1 : 0, 0, begin_form);
+  // Extracts, cut pieces, boundaries and isovolumes have no creation
+  // attributes of their own (their count is -1), but their general slots
+  // are their own (a part made again takes its defaults, or its source's
+  // as they are then): they are recorded as any other part's are.
+  const int count = Part_natt[type] < 0 && kind == 2 ? PART_ATTR_SLOTS : Part_natt[type];
+  cmd_setrec_partatt(part, old, now, "", desc, count, Part_cat_map[type], creation, marks,
+                     part == -1 ? 1 : 0, 0, begin_form);
 }

@@ -24,8 +24,10 @@
 #include "client/cmd_play.h"
 #include "client/conect.h"
 #include "client/file_select_comm.h"
+#include "derived/cutter.h"
 #include "flow/trace_cmds.h"
 #include "model/case_files.h"
+#include "model/frames.h"
 #include "model/palette.h"
 #include "model/part_table.h"
 #include "model/variables.h"
@@ -143,7 +145,41 @@ static void select_parts(int count, const int *numbers) {
   part_rec_selparts(CMD_CAT_PART, count, numbers, 0);
 }
 
-static void write_created_part(const Part_rec *p) {
+// A cut piece is made again by the line that cut it, with the tools first
+// put where they stood then; the other piece of a split, still to be
+// written, comes with it. A split piece alone: the inside one by the
+// remove, the outside one by the split with the inside piece then deleted.
+// True when lines were written (the tools are then put back after the
+// created parts).
+static bool write_cut_piece(const Part_rec *p, std::vector<char> *todo) {
+  int frame = 0;
+  get_current_frame_selected(&frame);
+  Cut_remake how;
+  if (!cut_piece_remake(p, frame, &how)) return false;
+  bool mate = false;
+  for (int i = 0; how.split && !mate && i < Num_p_loaded; i++)
+    if ((*todo)[i] && parts[i] && cut_pieces_pair(p, parts[i])) mate = true, (*todo)[i] = 0;
+  for (const std::string &line : how.tool_lines) context_rec("%s", line.c_str());
+  select_parts(p->children_count, p->children);
+  const bool split = how.split && (mate || !how.inside);
+  context_rec("%s %s", "part:", split ? "cut_split" : "cut_remove");
+  if (split && !mate) {
+    forget_selection();
+    context_rec("%s %s", "part:", "select_partname_begin");
+    context_rec("\"%s\"", how.other_name.c_str());
+    context_rec("%s %s", "part:", "select_partname_end");
+    context_rec("%s %s", "part:", "delete");
+  }
+  return true;
+}
+
+static bool Cut_tools_moved = false;  // a cut piece's lines moved the tools
+
+static void write_created_part(const Part_rec *p, std::vector<char> *todo) {
+  if (p->type == PART_CUT && p->copy_of <= 0) {
+    Cut_tools_moved = write_cut_piece(p, todo) || Cut_tools_moved;
+    return;
+  }
   if (p->copy_of > 0) {
     // A copy is made again from its source, which is written before it.
     select_parts(1, &p->copy_of);
@@ -189,7 +225,7 @@ static void write_created(std::vector<char> *todo) {
       int row = Part_cross[e.id];
       if (!(*todo)[row]) continue;
       (*todo)[row] = 0;
-      if (parts[row]->type != PART_BOUNDARY) write_created_part(parts[row]);
+      if (parts[row]->type != PART_BOUNDARY) write_created_part(parts[row], todo);
     } else if (e.id != -1) {
       write_computed_variable(e.id);
     }
@@ -214,7 +250,7 @@ static void write_created(std::vector<char> *todo) {
         continue;
       }
       (*todo)[i] = 0;
-      write_created_part(parts[i]);
+      write_created_part(parts[i], todo);
       wrote = true;
     }
     if (skipped && !wrote) {
@@ -223,7 +259,7 @@ static void write_created(std::vector<char> *todo) {
       for (int i = 0; i < Num_p_loaded; i++)
         if ((*todo)[i] && parts[i]) {
           (*todo)[i] = 0;
-          write_created_part(parts[i]);
+          write_created_part(parts[i], todo);
         }
       skipped = false;
     }
@@ -383,7 +419,13 @@ int save_context_file(const char *name, std::string *why) {
   section_title("# Attributes To Restore Case Viewport Visibility.");
   save_context_caseviewpvis();
   section_title("# Attributes To Restore Created Parts and Created Variables.");
+  Cut_tools_moved = false;
   write_created(&todo);
+  if (Cut_tools_moved) {
+    // The tools back where they stand now, after the cuts moved them.
+    save_context_tools();
+    save_context_quadric();
+  }
   section_title("# Visual Part Attribute Settings.");
   write_visual_attributes();
   section_title("# Attributes To Restore Animated Trace Settings.");

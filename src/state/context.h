@@ -58,6 +58,8 @@ int context_file_check(const char *name);
 int save_context_solutiontime();
 void save_context_extcfdvariables();
 void save_context_tools();
+// The "tools: quadric" line of the quadric tool chosen now.
+void save_context_quadric();
 void save_context_globals();
 void save_context_viewports();
 void save_context_caseviewpvis();

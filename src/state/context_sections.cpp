@@ -262,6 +262,10 @@ void save_context_globals() {
   context_rec("%s %s %s", "tools:", "cursor", on_off(Curson));
   context_rec("%s %s %s", "tools:", "line", on_off(Lineon));
   context_rec("%s %s %s", "tools:", "plane", !Planon ? Off : Plane_solid ? "filled" : "line");
+  save_context_quadric();
+}
+
+void save_context_quadric() {
   static const char *const Quadrics[] = {"none", "cylinder", "sphere", "cone", "revolution"};
   int q = Curve_clip_tool >= 0 && Curve_clip_tool <= 4 ? Curve_clip_tool : 0;
   context_rec("%s %s %s", "tools:", "quadric", Quadrics[q]);

@@ -629,6 +629,30 @@ std::vector<Made_part> every_kind_of_part() {
        {"part: select_begin", " 2", "part: select_end", "part: copy"}, false},
       {"Extract of part(s) 3", PART_EXTRACT,
        {"part: select_begin", " 3", "part: select_end", "part: extract"}, false},
+      // Cut pieces, the tools then moved elsewhere by the scene: the hex
+      // block split by the plane tool (both pieces made by one line), the
+      // Y slice split by the cylinder, and what of the pyramids and tets
+      // lies inside the sphere, kept alone.  (A piece of the shell would
+      // lie on the edges of its extract, of another colour, which a restore
+      // makes after the pieces: the later drawn shows.)
+      {"Hex block -", PART_CUT,
+       {"view_transf: plane 1 0.9 -1 -1", "view_transf: plane 2 0.9 3 -1",
+        "view_transf: plane 3 0.9 3 3", "tools: quadric none", "part: select_begin", " 1",
+        "part: select_end", "part: cut_split"},
+       false},
+      {"Hex block +", PART_CUT, {}, false},
+      {"Y slice -", PART_CUT,
+       {"view_transf: cylinder_origin 1 0.7 -1", "view_transf: cylinder_axis 0 0 1",
+        "view_transf: cylinder_radius 0.5", "tools: quadric cylinder",
+        "part: select_partname_begin", "\"Y slice\"", "part: select_partname_end",
+        "part: cut_split"},
+       false},
+      {"Y slice +", PART_CUT, {}, false},
+      {"Pyramids and tets +", PART_CUT,
+       {"view_transf: sphere_origin 3.5 0.5 0.5", "view_transf: sphere_radius 0.6",
+        "tools: quadric sphere", "part: select_begin", " 2", "part: select_end",
+        "part: cut_remove"},
+       false},
       {"Pair", -1, {"part: select_begin", " 2 3", "part: select_end", "part: group Pair"}, true},
   };
 }
@@ -696,17 +720,26 @@ std::vector<std::string> recall_stored_view() {
   return {"viewport: select_begin", " 1", "viewport: select_end", "view_transf: view_recall F5"};
 }
 
-// Every part type that lines make has a row; a new one needs its row.
+// Every kind of part in the program's own table of part kinds has a row
+// that makes it, or is named here with why no line makes it on this model:
+// a kind added to the table, or a row taken out, fails the sweep.
 void expect_every_part_type(const std::vector<Made_part> &made) {
+  const std::map<int, const char *> not_made = {
+      {PART_DISCRETE, "measured particles come from the data"},
+      {PART_FRAME, "a row of the part editor: no part has it"},
+      {PART_BOUNDARY, "made from the iblank of structured data, which this model has not"},
+      {PART_ISOVOLUME, "an isovolume is made as an isosurface part (the \"Band 3-6\" row)"},
+      {PART_MULTIPLE, "the label of a mixed selection: no part has it"},
+  };
   std::set<int> covered;
   for (const Made_part &m : made) covered.insert(m.type);
   for (int t = 0; t < PART_TYPES; t++) {
-    // Model, discrete and boundary parts come from the data, frames and
-    // mixed selections are no parts, and cutting is not in this build.
-    if (t == PART_DISCRETE || t == PART_FRAME || t == PART_BOUNDARY || t == PART_CUT ||
-        t == PART_ISOVOLUME || t == PART_MULTIPLE)
+    SCOPED_TRACE(Part_dialogs[t].name);
+    if (not_made.count(t)) {
+      EXPECT_FALSE(covered.count(t)) << "a row makes it: take it out of the list of kinds not made";
       continue;
-    EXPECT_TRUE(covered.count(t)) << "no row makes a part of type " << t;
+    }
+    EXPECT_TRUE(covered.count(t)) << "no row makes a part of kind " << t;
   }
 }
 
@@ -747,6 +780,20 @@ void ContextClient::every_kind_comes_back(const std::vector<std::string> &first,
   for (const std::string &line : recall_stored_view())
     ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
   ASSERT_TRUE(shot("recalled").ok());
+
+  // The full backup restored in the session that saved it gives back the
+  // same parts, and a context saved then makes the cut pieces again by
+  // their cut lines (each piece keeps how it was cut through the backup).
+  ASSERT_EQ(send("file: restore_full_backup " + archive), "ok") << c_->client->err();
+  const std::string same_obj = files_->file("after_same");
+  ASSERT_EQ(send("test: wave " + same_obj), "ok") << c_->client->err();
+  EXPECT_EQ(qtest::wavefront_counts_by_name(qtest::read_file(same_obj + ".obj")), before);
+  const std::string again = files_->file("again_same.ctx");
+  ASSERT_EQ(send("file: save_context " + again), "ok") << c_->client->err();
+  const std::string resaved = qtest::read_file(again);
+  for (const char *cut : {"\npart: cut_split\n", "\npart: cut_remove\n"})
+    EXPECT_NE(resaved.find(cut), std::string::npos) << cut << resaved;
+  EXPECT_EQ(resaved.find("part: create"), std::string::npos) << resaved;
 
   // Each road in a fresh client (its own display, home and servers) must
   // give back every part with its nodes and elements, nothing more, and

@@ -270,7 +270,13 @@ TEST_F(GeometryExportModel, EveryKindOfVisiblePartIsWrittenByEachExport) {
        ""},
       {PART_DEVELOPED, nullptr, "the model has no surface of revolution to develop"},
       {PART_EXTRACT, [&] { return plus(on(block), {"part: extract"}); }, ""},
-      {PART_CUT, nullptr, "made only by the cut tool's pick in the graphics window"},
+      {PART_CUT,
+       [&] {
+         return plus(on(block), {"view_transf: plane 1 0.9 -1 -1", "view_transf: plane 2 0.9 3 -1",
+                                 "view_transf: plane 3 0.9 3 3", "tools: quadric none",
+                                 "part: cut_split"});
+       },
+       ""},
       {PART_BOUNDARY, nullptr, "made only by the structured-part reader's boundary choice"},
       {PART_ISOVOLUME, nullptr,
        "no line makes one: \"isos: type isovolume\" keeps an isosurface record (type 5)"},

@@ -30,6 +30,7 @@
 #include <Xm/RowColumn.h>
 #include <Xm/ToggleB.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -319,6 +320,48 @@ TEST_P(JourneyContextRoad, SavedContextRestoredAfterTheDeleteAndInAFreshClient) 
   ASSERT_GT(shown_pixels(before), 500) << "the model does not show";
 
   const std::string context = work("scene.ctx");
+  const Pixels restored = context_round_trip(context, before);
+  if (HasFatalFailure()) return;
+  expect_replay_with_context(restored, context);
+}
+
+// Parts cut by the plane tool and by the sphere (the lines typed into the
+// Command dialog: no menu row cuts): the hex block split in two, what of the
+// pyramids and tets lies inside the sphere kept alone, and the tools then
+// moved elsewhere. Saved as a context, every part deleted and the context
+// restored, the pieces come back where they were cut and the tools where
+// they stand, the same picture, the restore stopped by no line (each piece
+// was written as "part: create", no keyword, and every later line naming a
+// piece stopped the restore too); in a fresh client the same.
+TEST_P(JourneyContextRoad, CutPiecesComeBackAfterTheDeleteAndInAFreshClient) {
+  if (alone()) return;
+  load_model(qtest::test_data() + "/vtk", "mixed.vtk");
+  select_all_parts();
+  colour_by("temperature");
+  const int model_parts = Num_p_loaded;
+  for (const char *line :
+       {"view_transf: plane 1 0.9 -1 -1", "view_transf: plane 2 0.9 3 -1",
+        "view_transf: plane 3 0.9 3 3", "tools: plane line", "part: select_begin", " 1",
+        "part: select_end", "part: cut_split", "view_transf: sphere_origin 3.5 0.5 0.5",
+        "view_transf: sphere_radius 0.6", "tools: quadric sphere", "part: select_begin", " 2",
+        "part: select_end", "part: cut_remove", "view_transf: plane 1 0.3 -1 -1",
+        "view_transf: plane 2 0.3 3 -1", "view_transf: plane 3 0.3 3 3",
+        "view_transf: sphere_origin 1 1 0.5", "part: select_begin", " 1", "part: select_end",
+        "part: modify_begin", "part: visible OFF", "part: modify_end"})
+    command_line(line);
+  ASSERT_EQ(Num_p_loaded, model_parts + 3) << messages();
+  const std::vector<std::string> listed = qtest::xm_list_items(Main_part_list);
+  for (const char *piece : {"Hex block -", "Hex block +", "Pyramids and tets +"})
+    EXPECT_NE(std::find_if(listed.begin(), listed.end(),
+                           [&](const std::string &row) {
+                             return row.find(piece) != std::string::npos;
+                           }),
+              listed.end())
+        << piece;
+  const Pixels before = graphics("before");
+  ASSERT_GT(shown_pixels(before), 500) << "the pieces do not show";
+
+  const std::string context = work("cut.ctx");
   const Pixels restored = context_round_trip(context, before);
   if (HasFatalFailure()) return;
   expect_replay_with_context(restored, context);

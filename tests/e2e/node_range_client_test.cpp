@@ -7,14 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "case_servers.h"
 #include "client_proc.h"
+#include "driver_client.h"
 #include "harness.h"
 #include "model_client.h"
 #include "screenshot.h"
@@ -152,6 +155,91 @@ TEST_F(NodeRangeClient, ANarrowedIRangeIsDrawnExportedAndFollowedByTheClipMadeFr
   // whole block.
   const int wide = drawn_width(shot("stepped_turned"));
   EXPECT_GT(wide, full_turned * 9 / 10) << "whole " << full_turned << ", stepped " << wide;
+}
+
+// The x of a part's nodes, each once (rounded to a hundredth).
+std::set<float> xs_of(const std::vector<std::vector<float>> &nodes) {
+  std::set<float> xs;
+  for (const auto &v : nodes) xs.insert(std::round(v[0] * 100) / 100);
+  return xs;
+}
+
+// A block of 9 x 3 x 3 nodes at x = I - 1, y = J - 1, z = K - 1, built over
+// I 1..9 by 3: the part holds the block's I layers 1, 4, 7 and 9, so it
+// reaches x = 8 (the range's end was left out: it stopped at x = 6). An IJK
+// clip of it is made at each layer a person gives, counted in the block's
+// indexes as its ranges are: K 2 across the whole part, K 3 over I 4..9,
+// I 1, 4, 5 (the part's nearest layer, 4), 8 (as near 7 as 9: 9) and 9
+// (every one but I 1 was refused, "Error encountered while creating
+// clip").
+TEST(SteppedStructuredPart, KeepsItsRangesEndAndIsClippedAtEachLayer) {
+  qtest::TempDir files("qstepped");
+  std::string text =
+      "# vtk DataFile Version 3.0\nblock\nASCII\nDATASET STRUCTURED_GRID\n"
+      "DIMENSIONS 9 3 3\nPOINTS 81 float\n";
+  std::string f = "POINT_DATA 81\nSCALARS f float 1\nLOOKUP_TABLE default\n";
+  for (int k = 0; k < 3; k++)
+    for (int j = 0; j < 3; j++)
+      for (int i = 0; i < 9; i++) {
+        text += std::to_string(i) + " " + std::to_string(j) + " " + std::to_string(k) + "\n";
+        f += std::to_string(i + 2 * j) + "\n";
+      }
+  qtest::write_file(files.file("block.vtk"), text + f);
+  qtest::DrivenClient c({"-c"});
+  ASSERT_TRUE(c.xvfb.ok());
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
+  auto send = [&](const std::string &line) { return c.driver.send(line, 60000); };
+  for (const std::string &line :
+       {std::string("command: delay 0"), std::string("data: format case"),
+        "data: path " + files.path(), std::string("data: geometry block.vtk"),
+        std::string("data: read"), std::string("data_partbuild: begin"),
+        std::string("data_partbuild: data_type structured"),
+        std::string("data_partbuild: select_all"), std::string("data_partbuild: domain all"),
+        std::string("data_partbuild: noderange_i 1 9"),
+        std::string("data_partbuild: noderange_j 1 3"),
+        std::string("data_partbuild: noderange_k 1 3"),
+        std::string("data_partbuild: nodestep 3 1 1"), std::string("data_partbuild: create"),
+        std::string("data_partbuild: end")})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c.client->err();
+
+  struct Layer {
+    const char *plane;
+    int value;
+    const char *i_from_to;  // the I range of a K layer ("" for an I layer)
+    std::set<float> xs;     // the x of the clip's nodes
+    size_t nodes;
+  } const layers[] = {
+      {"K", 2, "1 9", {0, 3, 6, 8}, 12}, {"K", 3, "4 9", {3, 6, 8}, 9},
+      {"I", 1, "", {0}, 9},              {"I", 4, "", {3}, 9},
+      {"I", 5, "", {3}, 9},              {"I", 8, "", {8}, 9},
+      {"I", 9, "", {8}, 9},
+  };
+  for (const Layer &l : layers) {
+    SCOPED_TRACE(std::string(l.plane) + " " + std::to_string(l.value));
+    for (const std::string &line :
+         {std::string("part: select_begin"), std::string(" 1"), std::string("part: select_end"),
+          std::string("clip: begin"), std::string("clip: tool ijk"),
+          std::string("clip: mesh_plane ") + l.plane,
+          std::string("clip: value ") + std::to_string(l.value),
+          std::string("clip: dimension2 ") + (l.i_from_to[0] ? l.i_from_to : "1 3"),
+          std::string("clip: dimension3 1 3"), std::string("clip: create")})
+      EXPECT_EQ(send(line), "ok") << line << "\n" << c.client->err();
+  }
+  const std::string w = files.file("parts");
+  ASSERT_EQ(send("test: wave " + w), "ok") << c.client->err();
+  auto nodes = qtest::wavefront_nodes_by_part(qtest::read_file(w + ".obj"));
+  EXPECT_EQ(xs_of(nodes[1]), (std::set<float>{0, 3, 6, 8})) << "the stepped part";
+  for (size_t k = 0; k < sizeof layers / sizeof *layers; k++) {
+    const Layer &l = layers[k];
+    SCOPED_TRACE(std::string(l.plane) + " " + std::to_string(l.value));
+    const int number = 2 + (int)k;
+    EXPECT_EQ(xs_of(nodes[number]), l.xs);
+    EXPECT_EQ(nodes[number].size(), l.nodes);
+  }
+  EXPECT_EQ(c.client->err().find("Error encountered while creating clip"), std::string::npos)
+      << c.client->err();
+  EXPECT_TRUE(c.driver.send_only("quit"));
+  EXPECT_EQ(c.client->wait_exit(std::chrono::seconds(30)), 0) << c.client->err();
 }
 
 }  // namespace
