@@ -217,7 +217,9 @@ int keyf_saverestore(int save, const char *name, int from_command) {
     return -1;
   }
   if (animate_save_restore(path, save ? 1 : 0) != 1) {
-    if (save) {
+    if (save && strstr(animate_save_restore_error(), Keyf_none_to_save)) {
+      disperr("Animation save failed.  There is no keyframe to save.");
+    } else if (save) {
       disperr("Animation save failed.  Please check disk space.");
     } else {
       char text[KEYF_PREFIX_BYTES + 120];

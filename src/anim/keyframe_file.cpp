@@ -25,6 +25,7 @@
 #include "state/backup.h"
 
 static std::string Last_error;  // why the last save or restore failed
+const char *const Keyf_none_to_save = "there is no keyframe to save";
 
 // ---- writing ---------------------------------------------------------------------------------
 
@@ -493,6 +494,9 @@ int failed_write(const char *routine, const char *name, const char *why = nullpt
 
 int save_file(const char *name) {
   static const char *const me = "animate_save_restore:";
+  // A keyframe file holds keyframes: without one there is nothing to save,
+  // and a file that holds none is refused by the restore.
+  if (Animation_attr.keyframes_defined < 1) return failed_write(me, name, Keyf_none_to_save);
   Whole_file w;
   FILE *fp = whole_file_open(&w, name) == 0 ? whole_file_stream(&w) : nullptr;
   if (!fp) {
@@ -529,6 +533,11 @@ int restore_file(const char *name) {
     reserved = in.i();
     get_settings(in, &attr);
     get_slots(in, &attr, &list, false, version);
+    // Any version reads, but a file without a keyframe is no keyframe file
+    // (a file of zeros reads as one with every count 0), and one that goes
+    // on past its last keyframe is not one this program wrote.
+    if (in.ok() && attr.keyframes_defined < 1) in.fail("the file holds no keyframe");
+    if (in.ok() && in.left != 0) in.fail("the file goes on past its last keyframe");
   });
   fclose(fp);
   if (!in.ok()) return failed(me, name, in);
