@@ -409,11 +409,14 @@ int context_file_check(const char *name) {
   char msg[CONTEXT_NAME_MAX + 120];
   std::string line;
   int c, lines = 0;
-  bool versioned = false, bad = false;
+  bool versioned = false, bad = false, cut = false;
   while (!bad) {
     c = getc(fp);
     if (c == EOF || c == '\n') {
       if (c == EOF && line.empty()) break;
+      // Every line the writer makes ends in a line feed: a last line
+      // without one is a file cut short, refused before any line plays.
+      cut = c == EOF;
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (line.size() > CMD_PLAY_MAXLINE) {
         bad = true;
@@ -436,6 +439,8 @@ int context_file_check(const char *name) {
     snprintf(msg, sizeof msg, "Context file '%s' holds a line that is not text or too long.", name);
   else if (!versioned)
     snprintf(msg, sizeof msg, "Context file '%s' does not begin with its VERSION line.", name);
+  else if (cut)
+    snprintf(msg, sizeof msg, "Context file '%s' ends inside a line: it was cut short.", name);
   else
     return 1;
   disperr(msg);

@@ -42,7 +42,8 @@ int save_context_file(const char *name);
 // as in any command file.
 int restore_context_file(const char *name);
 // Reads P through once: text lines (no NUL or other control character but
-// tab and carriage return) that the player can take, the VERSION line first.
+// tab and carriage return) that the player can take, the VERSION line first,
+// the last line ended by its line feed (a file cut inside a line is refused).
 // 1, or -1 after an error box naming the fault (also when P cannot be
 // opened: what it is, or why).
 int context_file_check(const char *name);

@@ -322,9 +322,9 @@ TEST_F(ContextWriter, LegendsSelectTheirPalettesByNameAndComponent) {
   EXPECT_EQ(selected, (std::vector<std::string>{"temperature ", "velocity x"}));
 }
 
-// A file that is not a context at all is refused before any of its lines
-// runs; a context trimmed by hand (its grouping section and more cut away)
-// plays, and a line of it that fails is reported by the player and fails
+// A file that is not a context at all, or one cut inside a line, is refused
+// before any of its lines runs; a context trimmed by hand (its grouping
+// section and more cut away at a line's end) plays, and a line of it that fails is reported by the player and fails
 // the restore, which ended at it.
 TEST_F(ContextWriter, WhatIsNotAContextIsRefusedATrimmedOnePlays) {
   const std::string body = "VERSION 7.100000\ncommand: part_selection_by name\n";
@@ -339,7 +339,8 @@ TEST_F(ContextWriter, WhatIsNotAContextIsRefusedATrimmedOnePlays) {
     bool ends_refused = false;  // played up to a line that failed
   } cases[] = {
       {"whole", body + tail, nullptr, true},
-      {"cut short", body + "#\n# Part grouping", nullptr, true},
+      {"cut inside a line", body + "#\n# Part grouping", "ends inside a line: it was cut short.",
+       false},
       {"trimmed, a failing line", trimmed, "command: part_selection_by -> Incorrect parameter.",
        true, true},
       {"no version", body.substr(17) + tail, "does not begin with its VERSION line.", false},
