@@ -254,7 +254,7 @@ TEST_F(KeyframeFile, WithoutKeyframesThereIsNoFile) {
     testing::internal::GetCapturedStderr();
     EXPECT_NE(std::string(animate_save_restore_error()).find(c.reason), std::string::npos)
         << c.what << ": " << animate_save_restore_error();
-    EXPECT_EQ(save_file("after.keyf"), good) << c.what;
+    EXPECT_TRUE(save_file("after.keyf") == good) << c.what << ": the keyframes changed";
     EXPECT_EQ(Animon, 1) << c.what;
   }
 
