@@ -472,3 +472,4 @@ int keyf_context_defined() {
 }
 
 int keyf_context_write(const char *path) { return animate_save_restore(path, 1); }
+int keyf_context_check(const char *path) { return keyframe_file_check(path) == 1 ? 1 : -1; }

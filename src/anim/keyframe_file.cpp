@@ -515,7 +515,9 @@ int save_file(const char *name) {
   return result;  // an uncommitted file is removed with w
 }
 
-int restore_file(const char *name) {
+// Reads and checks the keyframe file name whole; installs it unless
+// check_only.
+int restore_file(const char *name, bool check_only) {
   static const char *const me = "animate_save_restore:";
   // A FIFO, device or directory is refused without waiting on it.
   std::string why;
@@ -541,6 +543,7 @@ int restore_file(const char *name) {
   });
   fclose(fp);
   if (!in.ok()) return failed(me, name, in);
+  if (check_only) return 1;
   keyframe_list_install(&list, attr);
   Keyf_reserved_word = reserved;
   Animon = Animation_attr.global[ANIM_KEYFRAMING] == 1.0f ? 1 : 0;
@@ -598,7 +601,13 @@ int animate_save_restore(const char *name, int mode) {
     Last_error = "animate_save_restore: no file name";
     return -1;
   }
-  return mode == 1 ? save_file(name) : restore_file(name);
+  return mode == 1 ? save_file(name) : restore_file(name, false);
+}
+
+int keyframe_file_check(const char *name) {
+  Last_error.clear();
+  if (!name || !name[0]) return -1;
+  return restore_file(name, true);
 }
 
 const char *animate_save_restore_error() { return Last_error.c_str(); }

@@ -29,6 +29,9 @@
 // that goes on past its last keyframe.
 int animate_save_restore(const char *name, int mode);
 extern const char *const Keyf_none_to_save;
+// Reads and checks the keyframe file as a restore does, and installs
+// nothing: 1, or -1 with the reason in animate_save_restore_error.
+int keyframe_file_check(const char *name);
 // Why the last failed save or restore failed ("" after a success).
 const char *animate_save_restore_error();
 

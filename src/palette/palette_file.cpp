@@ -224,9 +224,9 @@ int apply_block(const Block &b) {
 }
 
 // Reads every block of the file into blocks, each checked (its variable
-// found, its levels, colors and values whole): 1, or -1 after the message
-// of the first fault.  Nothing is applied here.
-int read_palette_file(FILE *fp, std::vector<Block> *blocks) {
+// found, unless form_only, its levels, colors and values whole): 1, or -1
+// after the message of the first fault.  Nothing is applied here.
+int read_palette_file(FILE *fp, std::vector<Block> *blocks, bool form_only) {
   Block b;
   bool open = false;  // a block's lines came since the last values line
   char line[1024];
@@ -242,13 +242,13 @@ int read_palette_file(FILE *fp, std::vector<Block> *blocks) {
       b.var_type = t;
       if (t == PAL_VAR_COORDS || t == PAL_VAR_TIME) {
         const char *pseudo = t == PAL_VAR_COORDS ? "Coordinates" : "Time";
-        b.row = row_by_name(pseudo, t);
+        b.row = form_only ? 0 : row_by_name(pseudo, t);
         if (b.row < 0) return not_found(pseudo);
       }
     } else if (starts(s, "variable")) {
       std::string name;
       if (!quoted(s, VAR_NAME_LEN - 1, &name)) return bad_file("a variable line without a quoted name.");
-      b.row = row_by_name(name.c_str(), b.var_type);
+      b.row = form_only ? 0 : row_by_name(name.c_str(), b.var_type);
       if (b.row < 0) return not_found(name);
       b.component = 0;
     } else if (starts(s, "component")) {
@@ -323,7 +323,11 @@ std::string palettes_file_empty_text(const char *path) {
          "': no palette of an active variable was chosen to save.";
 }
 
-int restore_palette(const char *path) {
+namespace {
+
+// Reads the whole file at path into blocks (see read_palette_file): 1, or
+// -1 after the error box.
+int read_palettes(const char *path, std::vector<Block> *blocks, bool form_only) {
   // A FIFO, device or directory is refused without waiting on it.
   std::string why;
   FILE *fp = read_stream_open(path, &why);
@@ -340,17 +344,29 @@ int restore_palette(const char *path) {
   if (c != EOF) {
     result = bad_file(path, "is not a text file.");
   } else {
-    // Every block is read and checked before the first is applied: a file
-    // refused, or cut short, changes no palette.
     rewind(fp);
-    std::vector<Block> blocks;
-    result = read_palette_file(fp, &blocks);
+    result = read_palette_file(fp, blocks, form_only);
     // A file with no block ending in its values restores nothing.
-    if (result > 0 && blocks.empty()) result = bad_file(path, "holds no palette (no block ends in its values line).");
-    for (size_t k = 0; result > 0 && k < blocks.size(); k++)
-      if (apply_block(blocks[k]) < 0) result = -1;
+    if (result > 0 && blocks->empty()) result = bad_file(path, "holds no palette (no block ends in its values line).");
   }
   fclose(fp);
+  return result;
+}
+
+}  // namespace
+
+int palette_file_check(const char *path) {
+  std::vector<Block> blocks;
+  return read_palettes(path, &blocks, true);
+}
+
+int restore_palette(const char *path) {
+  // Every block is read and checked before the first is applied: a file
+  // refused, or cut short, changes no palette.
+  std::vector<Block> blocks;
+  int result = read_palettes(path, &blocks, false);
+  for (size_t k = 0; result > 0 && k < blocks.size(); k++)
+    if (apply_block(blocks[k]) < 0) result = -1;
   return result;
 }
 

@@ -46,6 +46,11 @@ std::string palettes_file_empty_text(const char *path);
 // is damaged, one cut short (a block not ended in its values line, or a
 // last values line without its end), and one that holds no block.
 int restore_palette(const char *path);
+// Reads the palette file at path and checks its form as restore_palette
+// does, without looking for its variables (a context makes them active
+// before it restores their palettes) and applying nothing: 1, or -1 after
+// the error box.
+int palette_file_check(const char *path);
 
 #define FUNCTION_BKUP_VERSION 10.0f
 // The archive section "function_view": modes 0 save, 2 restore, 4 reset,

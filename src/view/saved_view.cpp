@@ -301,7 +301,11 @@ int savvew(const char *path, std::string *why) {
   return failed("savvew:", nullptr);
 }
 
-int rstvew(const char *path) {
+namespace {
+
+// Reads and checks the whole file at path into *r: 1, or -1 after its
+// message.
+int read_view_file(const char *path, std::unique_ptr<Read_views> *r) {
   // A FIFO, device or directory is refused without waiting on it.
   std::string why;
   FILE *fp = read_stream_open(path, &why);
@@ -309,12 +313,25 @@ int rstvew(const char *path) {
     disperr(why.c_str());
     return -1;
   }
+  r->reset(new (std::nothrow) Read_views);
+  int result = *r ? read_views(fp, path, r->get()) : -1;
+  if (!*r) report_alloc_failure(__LINE__, __FILE__, "rstvew:");
+  fclose(fp);
+  return result;
+}
+
+}  // namespace
+
+int rstvew_check(const char *path) {
+  std::unique_ptr<Read_views> r;
+  return read_view_file(path, &r);
+}
+
+int rstvew(const char *path) {
   // The whole file is read and checked first: a file refused, or cut
   // short, changes nothing.
-  std::unique_ptr<Read_views> r(new (std::nothrow) Read_views);
-  int result = r ? read_views(fp, path, r.get()) : -1;
-  if (!r) report_alloc_failure(__LINE__, __FILE__, "rstvew:");
-  fclose(fp);
+  std::unique_ptr<Read_views> r;
+  int result = read_view_file(path, &r);
   if (result == 1) result = apply_views(*r);
   if (result != 1) return -1;
   // Each viewport's apply loaded its model-view; the current one's is drawn.

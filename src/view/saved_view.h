@@ -42,3 +42,6 @@ int savvew(const char *path, std::string *why = nullptr);
 // is no finite number, a matrix whose homogeneous corner is zero).  Viewport
 // 0 stays three-dimensional.
 int rstvew(const char *path);
+// Reads and checks the file as rstvew does, and applies nothing: 1, or -1
+// after the same messages.
+int rstvew_check(const char *path);
