@@ -56,4 +56,5 @@ void anim_install_hooks() {
   Realtime_clip_move_captured = flipbook_dynamic_clip_moved;
   Context_calls.keyframes_defined = keyf_context_defined;
   Context_calls.keyframes_write = keyf_context_write;
+  Context_calls.keyframes_check = keyf_context_check;
 }

@@ -217,7 +217,9 @@ int keyf_saverestore(int save, const char *name, int from_command) {
     return -1;
   }
   if (animate_save_restore(path, save ? 1 : 0) != 1) {
-    if (save) {
+    if (save && strstr(animate_save_restore_error(), Keyf_none_to_save)) {
+      disperr("Animation save failed.  There is no keyframe to save.");
+    } else if (save) {
       disperr("Animation save failed.  Please check disk space.");
     } else {
       char text[KEYF_PREFIX_BYTES + 120];
@@ -470,3 +472,4 @@ int keyf_context_defined() {
 }
 
 int keyf_context_write(const char *path) { return animate_save_restore(path, 1); }
+int keyf_context_check(const char *path) { return keyframe_file_check(path) == 1 ? 1 : -1; }

@@ -54,3 +54,6 @@ void keyf_renderto_chng(int on, int from_command);
 // writes them (1, or -1).
 int keyf_context_defined();
 int keyf_context_write(const char *path);
+// Reads and checks the keyframe file at path, installing nothing: 1, or -1
+// with its reason on standard error (a context's check of its companion).
+int keyf_context_check(const char *path);

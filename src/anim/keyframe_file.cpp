@@ -25,6 +25,7 @@
 #include "state/backup.h"
 
 static std::string Last_error;  // why the last save or restore failed
+const char *const Keyf_none_to_save = "there is no keyframe to save";
 
 // ---- writing ---------------------------------------------------------------------------------
 
@@ -493,6 +494,9 @@ int failed_write(const char *routine, const char *name, const char *why = nullpt
 
 int save_file(const char *name) {
   static const char *const me = "animate_save_restore:";
+  // A keyframe file holds keyframes: without one there is nothing to save,
+  // and a file that holds none is refused by the restore.
+  if (Animation_attr.keyframes_defined < 1) return failed_write(me, name, Keyf_none_to_save);
   Whole_file w;
   FILE *fp = whole_file_open(&w, name) == 0 ? whole_file_stream(&w) : nullptr;
   if (!fp) {
@@ -511,7 +515,9 @@ int save_file(const char *name) {
   return result;  // an uncommitted file is removed with w
 }
 
-int restore_file(const char *name) {
+// Reads and checks the keyframe file name whole; installs it unless
+// check_only.
+int restore_file(const char *name, bool check_only) {
   static const char *const me = "animate_save_restore:";
   // A FIFO, device or directory is refused without waiting on it.
   std::string why;
@@ -529,9 +535,15 @@ int restore_file(const char *name) {
     reserved = in.i();
     get_settings(in, &attr);
     get_slots(in, &attr, &list, false, version);
+    // Any version reads, but a file without a keyframe is no keyframe file
+    // (a file of zeros reads as one with every count 0), and one that goes
+    // on past its last keyframe is not one this program wrote.
+    if (in.ok() && attr.keyframes_defined < 1) in.fail("the file holds no keyframe");
+    if (in.ok() && in.left != 0) in.fail("the file goes on past its last keyframe");
   });
   fclose(fp);
   if (!in.ok()) return failed(me, name, in);
+  if (check_only) return 1;
   keyframe_list_install(&list, attr);
   Keyf_reserved_word = reserved;
   Animon = Animation_attr.global[ANIM_KEYFRAMING] == 1.0f ? 1 : 0;
@@ -589,7 +601,13 @@ int animate_save_restore(const char *name, int mode) {
     Last_error = "animate_save_restore: no file name";
     return -1;
   }
-  return mode == 1 ? save_file(name) : restore_file(name);
+  return mode == 1 ? save_file(name) : restore_file(name, false);
+}
+
+int keyframe_file_check(const char *name) {
+  Last_error.clear();
+  if (!name || !name[0]) return -1;
+  return restore_file(name, true);
 }
 
 const char *animate_save_restore_error() { return Last_error.c_str(); }

@@ -23,8 +23,15 @@
 // temporary file renamed into place, or not at all), mode 0 restores it
 // (keyframing then on exactly when the file's keyframing value is 1.0);
 // other modes do nothing and answer 1.  1, or -1 on failure (nothing
-// changed; the reason in animate_save_restore_error).
+// changed; the reason in animate_save_restore_error).  A file holds at
+// least one keyframe: a save without one writes nothing (the reason is
+// Keyf_none_to_save), and a restore refuses a file without one, or one
+// that goes on past its last keyframe.
 int animate_save_restore(const char *name, int mode);
+extern const char *const Keyf_none_to_save;
+// Reads and checks the keyframe file as a restore does, and installs
+// nothing: 1, or -1 with the reason in animate_save_restore_error.
+int keyframe_file_check(const char *name);
 // Why the last failed save or restore failed ("" after a success).
 const char *animate_save_restore_error();
 

@@ -7,7 +7,7 @@
 //   type <fn_type word>, limit_fringes <fn_limit word>, scale <fn_scale word>
 //   number_of_levels n
 //   colors, then n lines "r g b"
-//   values, then n lines "v"       (this line applies the block)
+//   values, then n lines "v"       (this line ends the block)
 // and for a vector the same from "component 'X'" (then 'Y', 'Z') on.
 //
 // Archive section "function_view", big-endian: float version 10.0, the 14
@@ -23,6 +23,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 #include "base/bkup_section.h"
 #include "base/bkup_words.h"
@@ -166,14 +167,16 @@ int row_by_name(const char *name, int var_type) {
   return varindx_by_command_name(name);
 }
 
-// Reads n numbers into out, then drops the rest of the line.
+// Reads n numbers into out, then drops the rest of the line; false when a
+// number is missing or the file ends inside the line of the last (a file
+// cut there could have lost the end of that number).
 bool read_numbers(FILE *fp, float *out, int n) {
   for (int i = 0; i < n; i++)
     if (fscanf(fp, "%f", &out[i]) != 1) return false;
   int c;
   while ((c = fgetc(fp)) != EOF && c != '\n') {
   }
-  return true;
+  return c == '\n';
 }
 
 int bad_file(const char *why) {
@@ -223,8 +226,12 @@ int apply_block(const Block &b) {
   return 1;
 }
 
-int read_palette_file(FILE *fp, int *applied) {
+// Reads every block of the file into blocks, each checked (its variable
+// found, unless form_only, its levels, colors and values whole): 1, or -1
+// after the message of the first fault.  Nothing is applied here.
+int read_palette_file(FILE *fp, std::vector<Block> *blocks, bool form_only) {
   Block b;
+  bool open = false;  // a block's lines came since the last values line
   char line[PALETTE_LINE_MAX + 2];
   while (fgets(line, sizeof line, fp)) {
     line[strcspn(line, "\r\n")] = '\0';
@@ -238,13 +245,13 @@ int read_palette_file(FILE *fp, int *applied) {
       b.var_type = t;
       if (t == PAL_VAR_COORDS || t == PAL_VAR_TIME) {
         const char *pseudo = t == PAL_VAR_COORDS ? "Coordinates" : "Time";
-        b.row = row_by_name(pseudo, t);
+        b.row = form_only ? 0 : row_by_name(pseudo, t);
         if (b.row < 0) return not_found(pseudo);
       }
     } else if (starts(s, "variable")) {
       std::string name;
       if (!quoted(s, VAR_NAME_LEN - 1, &name)) return bad_file("a variable line without a quoted name.");
-      b.row = row_by_name(name.c_str(), b.var_type);
+      b.row = form_only ? 0 : row_by_name(name.c_str(), b.var_type);
       if (b.row < 0) return not_found(name);
       b.component = 0;
     } else if (starts(s, "component")) {
@@ -273,18 +280,26 @@ int read_palette_file(FILE *fp, int *applied) {
     } else if (starts(s, "colors")) {
       if (!b.have_levels) return bad_file("colors before number_of_levels.");
       if (!read_numbers(fp, &b.colors[0][0], 3 * b.levels))
-        return bad_file("fewer colors than levels, or a color that is not a number.");
+        return bad_file(
+            "fewer colors than levels, a color that is not a number, or a file that ends inside them.");
       b.have_colors = true;
     } else if (starts(s, "values")) {
       if (!b.have_levels || !b.have_colors) return bad_file("values before the levels and colors.");
       if (!read_numbers(fp, b.values, b.levels))
-        return bad_file("fewer values than levels, or a value that is not a number.");
+        return bad_file(
+            "fewer values than levels, a value that is not a number, or a file that ends inside them.");
       if (b.row < 0) return bad_file("a palette block names no variable.");
-      if (apply_block(b) < 0) return -1;
-      ++*applied;
+      blocks->push_back(b);
       b.have_colors = false;
+      open = false;
+      continue;
+    } else {
+      continue;
     }
+    open = true;
   }
+  // A block begun and not ended in its values: the file was cut short.
+  if (open) return bad_file("a palette block that does not end in its values line.");
   return 1;
 }
 
@@ -311,7 +326,11 @@ std::string palettes_file_empty_text(const char *path) {
          "': no palette of an active variable was chosen to save.";
 }
 
-int restore_palette(const char *path) {
+namespace {
+
+// Reads the whole file at path into blocks (see read_palette_file): 1, or
+// -1 after the error box.
+int read_palettes(const char *path, std::vector<Block> *blocks, bool form_only) {
   // A FIFO, device or directory is refused without waiting on it.
   std::string why;
   FILE *fp = read_stream_open(path, &why);
@@ -336,12 +355,28 @@ int restore_palette(const char *path) {
     result = bad_file(path, "is not a text file.");
   } else {
     rewind(fp);
-    int applied = 0;
-    result = read_palette_file(fp, &applied);
+    result = read_palette_file(fp, blocks, form_only);
     // A file with no block ending in its values restores nothing.
-    if (result > 0 && applied == 0) result = bad_file(path, "holds no palette (no block ends in its values line).");
+    if (result > 0 && blocks->empty()) result = bad_file(path, "holds no palette (no block ends in its values line).");
   }
   fclose(fp);
+  return result;
+}
+
+}  // namespace
+
+int palette_file_check(const char *path) {
+  std::vector<Block> blocks;
+  return read_palettes(path, &blocks, true);
+}
+
+int restore_palette(const char *path) {
+  // Every block is read and checked before the first is applied: a file
+  // refused, or cut short, changes no palette.
+  std::vector<Block> blocks;
+  int result = read_palettes(path, &blocks, false);
+  for (size_t k = 0; result > 0 && k < blocks.size(); k++)
+    if (apply_block(blocks[k]) < 0) result = -1;
   return result;
 }
 

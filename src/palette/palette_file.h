@@ -37,13 +37,20 @@ int save_palettes_file(const char *path, const std::vector<int> &keys, int *unsa
 // The refusal of a save with no palette to write, naming path: a file
 // that holds nothing would restore nothing.
 std::string palettes_file_empty_text(const char *path);
-// Reads the palette file at path and applies each block to the palette of
-// the variable of its name (found through the context map when the table
-// lacks it), rebuilding what each palette colours.  1 when the whole file
-// was read; -1 after the error box (the blocks before stay applied).  A
-// FIFO, device or directory, a file that is not text, and one that holds
-// no block ending in its values line are refused before anything changes.
+// Reads the whole palette file at path and checks every block, then
+// applies each to the palette of the variable of its name (found through
+// the context map when the table lacks it), rebuilding what each palette
+// colours.  1 when the whole file was read; -1 after the error box, with
+// nothing changed when the file is refused: a FIFO, device or directory, a
+// file that is not text, one with a block that names no variable here or
+// is damaged, one cut short (a block not ended in its values line, or a
+// last values line without its end), and one that holds no block.
 int restore_palette(const char *path);
+// Reads the palette file at path and checks its form as restore_palette
+// does, without looking for its variables (a context makes them active
+// before it restores their palettes) and applying nothing: 1, or -1 after
+// the error box.
+int palette_file_check(const char *path);
 
 #define FUNCTION_BKUP_VERSION 10.0f
 // The archive section "function_view": modes 0 save, 2 restore, 4 reset,

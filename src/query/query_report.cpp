@@ -127,6 +127,9 @@ class Curve_reader {
     line_no_++;
     if (got == GET_ALINE_EOF) return fail("the file ends early");
     if (got == GET_ALINE_LONG) return fail("a line is longer than 179 characters");
+    // Every line the save writes ends in a line feed: one that ends at the
+    // file's end instead was cut short (a number in it may have lost digits).
+    if (feof(fp_)) return fail("the file ends inside a line: it was cut short");
     *out = got == GET_ALINE_EMPTY ? "" : buf;
     if (!out->empty() && out->back() == '\r') out->pop_back();
     return true;

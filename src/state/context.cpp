@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ccp.h"
@@ -26,6 +27,7 @@
 #include "client/file_select_comm.h"
 #include "derived/cutter.h"
 #include "flow/trace_cmds.h"
+#include "palette/palette_file.h"
 #include "model/case_files.h"
 #include "model/frames.h"
 #include "model/palette.h"
@@ -466,6 +468,42 @@ int save_context_file(const char *name, std::string *why) {
   return 1;
 }
 
+// The companion files a context's lines restore, each with the check that
+// reads it whole and applies nothing.
+struct Companion {
+  const char *head;  // the line that restores it, up to its file name
+  int (*check)(const char *path);
+};
+static int keyframes_check(const char *path) {
+  return Context_calls.keyframes_check ? Context_calls.keyframes_check(path) : 1;
+}
+static const Companion Companions[] = {
+    {"view_transf: restore_view ", rstvew_check},
+    {"function: restore ", palette_file_check},
+    {"anim_keyframe: restore ", keyframes_check},
+};
+
+// Each companion named that is a file here is read and checked whole
+// before any line plays: a damaged or cut one refuses the context.  A name
+// that is no file here (a companion deleted, a name to expand or to ask
+// for) is left to its line, which reports it as it plays.  1, or -1 after
+// the box.
+static int companions_whole(const char *context,
+                            const std::vector<std::pair<const Companion *, std::string>> &named) {
+  for (const auto &n : named) {
+    struct stat st;
+    if (n.second.empty() || n.second[0] == '~' || n.second[0] == '?' ||
+        stat(n.second.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      continue;
+    if (n.first->check(n.second.c_str()) == 1) continue;
+    disperr(("Context file '" + std::string(context) + "' restores '" + n.second +
+             "', which cannot be restored: no line of the context was played.")
+                .c_str());
+    return -1;
+  }
+  return 1;
+}
+
 int context_file_check(const char *name) {
   // A FIFO, device or directory is refused without waiting on it.
   std::string why;
@@ -476,18 +514,24 @@ int context_file_check(const char *name) {
   }
   char msg[CONTEXT_NAME_MAX + 120];
   std::string line;
+  std::vector<std::pair<const Companion *, std::string>> named;  // companions the lines restore
   int c, lines = 0;
-  bool versioned = false, bad = false;
+  bool versioned = false, bad = false, cut = false;
   while (!bad) {
     c = getc(fp);
     if (c == EOF || c == '\n') {
       if (c == EOF && line.empty()) break;
+      // Every line the writer makes ends in a line feed: a last line
+      // without one is a file cut short, refused before any line plays.
+      cut = c == EOF;
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (line.size() > CMD_PLAY_MAXLINE) {
         bad = true;
         break;
       }
       if (lines++ == 0) versioned = line.compare(0, 7, "VERSION") == 0;
+      for (const Companion &k : Companions)
+        if (line.compare(0, strlen(k.head), k.head) == 0) named.push_back({&k, line.substr(strlen(k.head))});
       line.clear();
       if (c == EOF) break;
       continue;
@@ -504,8 +548,10 @@ int context_file_check(const char *name) {
     snprintf(msg, sizeof msg, "Context file '%s' holds a line that is not text or too long.", name);
   else if (!versioned)
     snprintf(msg, sizeof msg, "Context file '%s' does not begin with its VERSION line.", name);
+  else if (cut)
+    snprintf(msg, sizeof msg, "Context file '%s' ends inside a line: it was cut short.", name);
   else
-    return 1;
+    return companions_whole(name, named);
   disperr(msg);
   return -1;
 }

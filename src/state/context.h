@@ -22,6 +22,9 @@ struct Context_calls_rec {
   int (*keyframes_defined)();
   // Writes the keyframe animation into path: negative on failure.
   int (*keyframes_write)(const char *path);
+  // Reads and checks the keyframe file at path, installing nothing: 1, or
+  // -1 (its reason reported).
+  int (*keyframes_check)(const char *path);
   // Records the queries, curves and plotters (section 12). A curve read
   // from a file is recorded with that file's own name, so that the restore
   // can read it again.
@@ -48,7 +51,10 @@ std::string message_with_reason(const char *message, const std::string &why);
 // as in any command file.
 int restore_context_file(const char *name);
 // Reads P through once: text lines (no NUL or other control character but
-// tab and carriage return) that the player can take, the VERSION line first.
+// tab and carriage return) that the player can take, the VERSION line first,
+// the last line ended by its line feed (a file cut inside a line is refused);
+// then each companion its lines restore (view, palettes, keyframes) that is
+// a file here, read and checked whole as its restore would.
 // 1, or -1 after an error box naming the fault (also when P cannot be
 // opened: what it is, or why).
 int context_file_check(const char *name);

@@ -5,9 +5,14 @@
 // workstations read the same here.
 #include "view/saved_view.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -133,53 +138,111 @@ bool valid_frame_list(const int *numbers, int n) {
   return true;
 }
 
-// Reads the frames part after has_frames: 1, 0 refused before anything
-// changed, -1 after a short read (records read before it stay).
-int read_frames(FILE *fp) {
+// Everything a file holds, read whole before any of it is applied.
+struct Read_views {
+  int version = 0;
+  std::vector<int> numbers;          // the frames listed, in file order
+  std::vector<Frame_rec> frames;     // their records, in the same order
+  View_block blocks[MAX_VIEWPORTS];  // viewports 0..15
+};
+
+// A refusal of the file's contents (not a failed read): the reason on
+// standard error, nothing changed.
+int refused(const char *path, const char *why) {
+  fprintf(stderr, "rstvew: '%s' %s\n", path, why);
+  return -1;
+}
+
+bool finite_all(const float *v, int n) {
+  for (int i = 0; i < n; i++)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
+
+// A block that can be a view: every value a finite number, and each of its
+// matrices with a homogeneous corner that is not zero (a file of zeros
+// would leave every viewport with a matrix that draws nothing).
+bool block_is_a_view(const View_block &b) {
+  const float *const matrices[] = {b.scale, b.rotation, b.translation, b.view};
+  for (const float *m : matrices)
+    if (!finite_all(m, 16) || m[15] == 0.0f) return false;
+  const float loose[] = {b.angle, b.front, b.back, b.distance};
+  return finite_all(loose, 4) && finite_all(b.at, 3) && finite_all(b.from, 3) &&
+         (b.two_d != 1 || (finite_all(b.plane, 4) && finite_all(b.matrix_2d, 16)));
+}
+
+// Reads the frames part after has_frames into r: 1, or -1 after its
+// message.
+int read_frames(FILE *fp, const char *path, Read_views *r) {
   int n = 0;
   if (!bkup_get_int(fp, &n)) return failed("rstvew:", fp);
   if (n < 0 || n > MAX_FRAMES) {
     fprintf(stderr, "rstvew: the file lists %d frames, more than a table can hold.\n", n);
-    return 0;
+    return -1;
   }
-  int *numbers = static_cast<int *>(calloc((size_t)n + 1, sizeof(int)));
-  if (!numbers) {
-    report_alloc_failure(__LINE__, __FILE__, "rstvew:");
-    return 0;
-  }
-  if (!bkup_get_ints(fp, numbers, n)) {
-    free(numbers);
-    return failed("rstvew:", fp);
-  }
-  if (!valid_frame_list(numbers, n)) {
+  // The records must be there before room is made for them.
+  struct stat st;
+  const long at = ftell(fp);
+  if (fstat(fileno(fp), &st) != 0 || at < 0 ||
+      (long long)st.st_size - at < (long long)n * (4 + FRAME_REC_BYTES))
+    return refused(path, "ends before the frames it lists.");
+  r->numbers.assign((size_t)n, 0);
+  if (!bkup_get_ints(fp, r->numbers.data(), n)) return failed("rstvew:", fp);
+  if (!valid_frame_list(r->numbers.data(), n)) {
     fprintf(stderr, "rstvew: the file's frame list is not a list of distinct frame numbers.\n");
-    free(numbers);
-    return 0;
+    return -1;
   }
-  int result = 1;
-  Frame_rec *record = static_cast<Frame_rec *>(calloc(1, sizeof(Frame_rec)));
-  for (int k = 0; k < n && result == 1; k++) {
-    const int m = numbers[k];
-    if (!record || !frame_rec_read(fp, record)) {
-      result = record ? failed("rstvew:", fp) : -1;
-      if (!record) report_alloc_failure(__LINE__, __FILE__, "rstvew:");
-      break;
-    }
+  r->frames.resize((size_t)n);
+  for (Frame_rec &f : r->frames)
+    if (!frame_rec_read(fp, &f)) return failed("rstvew:", fp);
+  return 1;
+}
+
+// Reads the whole file into r and checks it: 1, or -1 after its message.
+int read_views(FILE *fp, const char *path, Read_views *r) {
+  int has_frames = 0;
+  if (!bkup_get_int(fp, &r->version)) return failed("rstvew:", fp);
+  if (r->version < Old_form_below) rewind(fp);
+  if (!bkup_get_int(fp, &has_frames)) return failed("rstvew:", fp);
+  if (has_frames != 0 && read_frames(fp, path, r) != 1) return -1;
+  for (int v = 0; v < MAX_VIEWPORTS; v++)
+    if (!get_block(fp, r->version, &r->blocks[v])) return failed("rstvew:", fp);
+  if (getc(fp) != EOF) return refused(path, "goes on past its sixteen viewports: it is no view file.");
+  for (const View_block &b : r->blocks)
+    if (!block_is_a_view(b)) return refused(path, "holds a viewport whose matrices are no view.");
+  return 1;
+}
+
+// Applies what was read: the frames, then each viewport.  Room for every
+// new frame is made first, so a failed allocation changes nothing.
+int apply_views(Read_views &r) {
+  std::vector<int> made;
+  for (int m : r.numbers) {
+    if (Ctm_part[m]) continue;
+    Ctm_part[m] = static_cast<Frame_rec *>(Frame_calloc(1, sizeof(Frame_rec)));
     if (!Ctm_part[m]) {
-      Ctm_part[m] = static_cast<Frame_rec *>(Frame_calloc(1, sizeof(Frame_rec)));
-      if (!Ctm_part[m]) {
-        report_alloc_failure(__LINE__, __FILE__, "rstvew:");
-        result = -1;
-        break;
+      report_alloc_failure(__LINE__, __FILE__, "rstvew:");
+      for (int k : made) {
+        free(Ctm_part[k]);
+        Ctm_part[k] = nullptr;
       }
+      return -1;
     }
-    *Ctm_part[m] = *record;
-    if (!does_frame_exist(m)) Frame_order_list[Num_frames++] = m;
-    list_a_display(m, record->attributes[0]);
+    made.push_back(m);
   }
-  free(record);
-  free(numbers);
-  return result;
+  for (size_t k = 0; k < r.numbers.size(); k++) {
+    const int m = r.numbers[k];
+    *Ctm_part[m] = r.frames[k];
+    if (!does_frame_exist(m)) Frame_order_list[Num_frames++] = m;
+    list_a_display(m, r.frames[k].attributes[0]);
+  }
+  const int saved = Viewport_current;
+  for (int v = 0; v < MAX_VIEWPORTS; v++) {
+    Viewport_current = v;
+    apply_block(v, r.version, r.blocks[v]);
+  }
+  Viewport_current = saved;
+  return 1;
 }
 
 }  // namespace
@@ -238,7 +301,11 @@ int savvew(const char *path, std::string *why) {
   return failed("savvew:", nullptr);
 }
 
-int rstvew(const char *path) {
+namespace {
+
+// Reads and checks the whole file at path into *r: 1, or -1 after its
+// message.
+int read_view_file(const char *path, std::unique_ptr<Read_views> *r) {
   // A FIFO, device or directory is refused without waiting on it.
   std::string why;
   FILE *fp = read_stream_open(path, &why);
@@ -246,34 +313,27 @@ int rstvew(const char *path) {
     disperr(why.c_str());
     return -1;
   }
-  int version = 0, has_frames = 0;
-  if (!bkup_get_int(fp, &version)) {
-    failed("rstvew:", fp);
-    fclose(fp);
-    return -1;
-  }
-  if (version < Old_form_below) rewind(fp);
-  if (!bkup_get_int(fp, &has_frames)) {
-    failed("rstvew:", fp);
-    fclose(fp);
-    return -1;
-  }
-  if (has_frames != 0 && read_frames(fp) != 1) {
-    fclose(fp);
-    return -1;
-  }
-  const int saved = Viewport_current;
-  bool ok = true;
-  for (int v = 0; ok && v < MAX_VIEWPORTS; v++) {
-    Viewport_current = v;
-    View_block b;
-    ok = get_block(fp, version, &b);
-    if (ok) apply_block(v, version, b);
-  }
-  Viewport_current = saved;
-  if (!ok) failed("rstvew:", fp);
+  r->reset(new (std::nothrow) Read_views);
+  int result = *r ? read_views(fp, path, r->get()) : -1;
+  if (!*r) report_alloc_failure(__LINE__, __FILE__, "rstvew:");
   fclose(fp);
-  if (!ok) return -1;
+  return result;
+}
+
+}  // namespace
+
+int rstvew_check(const char *path) {
+  std::unique_ptr<Read_views> r;
+  return read_view_file(path, &r);
+}
+
+int rstvew(const char *path) {
+  // The whole file is read and checked first: a file refused, or cut
+  // short, changes nothing.
+  std::unique_ptr<Read_views> r;
+  int result = read_view_file(path, &r);
+  if (result == 1) result = apply_views(*r);
+  if (result != 1) return -1;
   // Each viewport's apply loaded its model-view; the current one's is drawn.
   fix_up_viewport(1);
   redraw_all();

@@ -34,9 +34,14 @@ bool frame_rec_read(FILE *fp, Frame_rec *f);
 // device is refused and left alone): 1, or -1 when it cannot be made or a
 // write falls short, with why (when given) the message naming the file.
 int savvew(const char *path, std::string *why = nullptr);
-// Reads and applies the file, then redraws: 1, or -1 when it cannot be
-// opened (silently, nothing changed), when its frame list is not a list of
-// distinct frame numbers 0..4999 (nothing changed), or when a read falls
-// short ("rstvew:" and the system's error; what was read stays applied,
-// nothing is redrawn).  Viewport 0 stays three-dimensional.
+// Reads the whole file and checks it, then applies it and redraws: 1, or -1
+// with nothing changed when it cannot be opened (silently), when a read
+// falls short ("rstvew:" and the system's error), when its frame list is not
+// a list of distinct frame numbers 0..4999, when it goes on past its
+// sixteen viewports, or when a viewport's values are no view (a value that
+// is no finite number, a matrix whose homogeneous corner is zero).  Viewport
+// 0 stays three-dimensional.
 int rstvew(const char *path);
+// Reads and checks the file as rstvew does, and applies nothing: 1, or -1
+// after the same messages.
+int rstvew_check(const char *path);

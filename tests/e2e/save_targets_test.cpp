@@ -105,11 +105,6 @@ TEST_F(SaveTargets, EverySaveAgainstEveryKindOfTarget) {
        line("file: save_scenario"),
        [](const std::string &p) { return p + "/" + p.substr(p.rfind('/') + 1) + ".gls"; }},
       {"probe listing", {}, line("query_interact: save"), plus("")},
-      {"keyframe file",
-       {"anim_keyframe: keyframing ON", "anim_keyframe: create_keyframe",
-        "anim_keyframe: create_keyframe", "anim_keyframe: keyframing OFF"},
-       line("anim_keyframe: save"),
-       plus("")},
       {"VRML", {}, [](const std::string &p) {
          return std::vector<std::string>{"savegeom: format vrml",
                                          "savegeom: save_geometric_entities " + p};
@@ -122,6 +117,13 @@ TEST_F(SaveTargets, EverySaveAgainstEveryKindOfTarget) {
       {"view", {}, line("view_transf: save_view"), plus("")},
       {"constants", {}, line("variables: save_all_constants"), plus("")},
       {"palette", {}, line("function: save_all"), plus("")},
+      // Last: keyframing stays on for its save (a keyframe file holds
+      // keyframes), and the saves before it run with it off as they did.
+      {"keyframe file",
+       {"anim_keyframe: keyframing ON", "anim_keyframe: create_keyframe",
+        "anim_keyframe: create_keyframe"},
+       line("anim_keyframe: save"),
+       plus("")},
   };
   saves.insert(saves.end(), others.begin(), others.end());
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -122,16 +123,14 @@ void put_word(std::string *b, size_t at, int v) {
 }
 
 TEST_F(KeyframeFile, FileSizesFollowTheKeyframes) {
-  EXPECT_EQ(save_file().size(), 404u);  // keyframing off
-  set_single_global_animation_attribute(1.0f, ANIM_KEYFRAMING);
-  std::string head = save_file();
-  ASSERT_EQ(head.size(), 404u);  // on, before the first keyframe
-  EXPECT_EQ(word_at(head, 0), 8);
-  EXPECT_EQ(word_at(head, 12), 1);               // keyframe_slots
-  EXPECT_EQ(word_at(head, 304), 0x3f800000);     // keyframing 1.0
-  fresh();
   example();
-  EXPECT_EQ(save_file().size(), 19020u);
+  const std::string head = save_file();
+  ASSERT_EQ(head.size(), 19020u);
+  EXPECT_EQ(word_at(head, 0), 8);
+  EXPECT_EQ(word_at(head, 12), 11);              // keyframe_slots
+  EXPECT_EQ(word_at(head, 16), 1);               // keyframes_defined
+  EXPECT_EQ(word_at(head, 304), 0x3f800000);     // keyframing 1.0
+  EXPECT_EQ(word_at(head, 400), 1);              // the keyframes flag
   one_change();
   EXPECT_EQ(save_file().size(), 19020u + 56u + 8u);  // and the two frame numbers it moved
   const float values[3] = {1, 0, 0};
@@ -216,18 +215,53 @@ TEST_F(KeyframeFile, RestoredInAFreshProcessTheSame) {
   EXPECT_EQ(read_file(out), first);
 }
 
-TEST_F(KeyframeFile, KeyframingWithoutKeyframesComesBackWithoutSlots) {
-  set_single_global_animation_attribute(1.0f, ANIM_KEYFRAMING);
-  save_file();
-  const Bytes section = save_section();
+// A keyframe file holds keyframes: with keyframing off, or on before the
+// first keyframe, the save writes nothing, and a file that holds none (a
+// head whose keyframes flag is 0, or zeros) is refused by the restore.  The
+// archive section carries the settings without keyframes all the same.
+TEST_F(KeyframeFile, WithoutKeyframesThereIsNoFile) {
+  example();
+  const std::string good = save_file();
+  const std::string path = dir.file("none.keyf");
+  for (float keyframing : {0.0f, 1.0f}) {
+    fresh();
+    set_single_global_animation_attribute(keyframing, ANIM_KEYFRAMING);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(animate_save_restore(path.c_str(), 1), -1) << keyframing;
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string(animate_save_restore_error()).find(Keyf_none_to_save), std::string::npos);
+    EXPECT_NE(access(path.c_str(), F_OK), 0) << keyframing;
+  }
+  std::string head = good.substr(0, 404);
+  put_word(&head, 400, 0);  // the flag says no keyframe
+  put_word(&head, 16, 0);
+  put_word(&head, 8, 0);
   fresh();
-  ASSERT_EQ(animate_save_restore(dir.file("anim.keyf").c_str(), 0), 1);
-  EXPECT_EQ(Animon, 1);
-  EXPECT_EQ(Animation_attr.keyframe_slots, 0);
-  ASSERT_EQ(set_keyframe_number(1), 1);
-  EXPECT_EQ(Animation_attr.keyframe_slots, 10);
+  ASSERT_EQ(restore_file_bytes(good), 1);
+  const struct {
+    const char *what;
+    std::string bytes;
+    const char *reason;
+  } cases[] = {
+      {"a head without keyframes", head, "holds no keyframe"},
+      {"1 KiB of zeros", std::string(1024, '\0'), "holds no keyframe"},
+      {"404 zeros", std::string(404, '\0'), "holds no keyframe"},
+      {"a byte past the last keyframe", good + std::string(1, '\0'), "goes on past"},
+  };
+  for (const auto &c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(restore_file_bytes(c.bytes), -1) << c.what;
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string(animate_save_restore_error()).find(c.reason), std::string::npos)
+        << c.what << ": " << animate_save_restore_error();
+    EXPECT_TRUE(save_file("after.keyf") == good) << c.what << ": the keyframes changed";
+    EXPECT_EQ(Animon, 1) << c.what;
+  }
 
   // The section leaves Animon to the archive's general section.
+  fresh();
+  set_single_global_animation_attribute(1.0f, ANIM_KEYFRAMING);
+  const Bytes section = save_section();
   fresh();
   ASSERT_EQ(restore_section(section), 1);
   EXPECT_EQ(Animon, 0);

@@ -1,8 +1,8 @@
 // Palette files and the "function_view" archive section: a vector's four
 // blocks written and read back onto a variable of the same name under
-// another palette key, files that cannot be applied refused without
-// touching the palette, the section's bytes, a save and restore that keeps
-// every record, and an archive from before component palettes growing the
+// another palette key, files that cannot be applied (or cut short)
+// refused whole without touching the palette, the section's bytes, a save
+// and restore that keeps every record, and an archive from before component palettes growing the
 // X, Y and Z palettes of its vector once.
 #include <gtest/gtest.h>
 
@@ -117,6 +117,7 @@ TEST_F(PaletteFile, FilesThatCannotBeAppliedAreRefusedAndLeaveThePaletteAlone) {
   const std::string path = dir.file("pal.txt");
   variable("pressure", 0, 1, 3);
   const std::string levels2 = "number_of_levels 2\ncolors\n0 0 0\n1 1 1\nvalues\n-5\n5\n";
+  const std::string good = "variable_type scalar\nvariable 'pressure'\n" + levels2;
   struct Case {
     const char *what;
     std::string text;
@@ -135,6 +136,15 @@ TEST_F(PaletteFile, FilesThatCannotBeAppliedAreRefusedAndLeaveThePaletteAlone) {
       // A good block, then a line with no end: refused at the line's limit.
       {"a line with no end", "variable_type scalar\nvariable 'pressure'\n" + levels2 + std::string(4000, 'x'),
        "has a line longer than 1022 characters"},
+      // Nothing is applied before the whole file is read: a good block
+      // followed by a fault, or by a file cut short, changes nothing.
+      {"a good block, then an unknown variable",
+       good + "variable_type scalar\nvariable 'density'\n" + levels2,
+       "Couldn't find variable \"density\""},
+      {"a good block, then one cut before its values",
+       good + "variable_type scalar\nvariable 'pressure'\nnumber_of_levels 2\n",
+       "does not end in its values"},
+      {"the last value cut", good.substr(0, good.size() - 1), "fewer values"},
   };
   for (const Case &c : cases) {
     write_file(path, c.text);

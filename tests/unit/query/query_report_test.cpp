@@ -142,6 +142,7 @@ TEST_F(QueryReport, BadCurveFilesChangeNothing) {
       {"a point that is no pair", "1\ncurve\nX\nY\n1\n2\n0 1\n1 x\n"},
       {"a line beyond 179 characters", "1\n" + long_line + "\nX\nY\n1\n1\n0 1\n"},
       {"a file that ends before its labels", "1\ncurve\n"},
+      {"a last point cut inside its line", "1\ncurve\nX\nY\n1\n2\n0 1\n1 2.5"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);

@@ -25,6 +25,7 @@
 #include "model/palette.h"
 #include "model/viewports.h"
 #include "render/disobj.h"
+#include "view/saved_view.h"
 #include "view/viewports.h"
 #include "record_capture.h"
 #include "state/context.h"
@@ -322,15 +323,21 @@ TEST_F(ContextWriter, LegendsSelectTheirPalettesByNameAndComponent) {
   EXPECT_EQ(selected, (std::vector<std::string>{"temperature ", "velocity x"}));
 }
 
-// A file that is not a context at all is refused before any of its lines
-// runs; a context trimmed by hand (its grouping section and more cut away)
-// plays, and a line of it that fails is reported by the player and fails
+// A file that is not a context at all, one cut inside a line, or one whose
+// view or palette companion is cut short, is refused before any of its
+// lines runs; a context trimmed by hand (its grouping
+// section and more cut away at a line's end) plays, and a line of it that fails is reported by the player and fails
 // the restore, which ended at it.
 TEST_F(ContextWriter, WhatIsNotAContextIsRefusedATrimmedOnePlays) {
   const std::string body = "VERSION 7.100000\ncommand: part_selection_by name\n";
   const std::string tail = "#\n# Part grouping commands.\n#\n";
   const std::string trimmed = "VERSION 7.100000\n#\n# View commands.\n#\n"
                               "command: part_selection_by name\ncommand: part_selection_by banana\n";
+  // Companions that are cut short: a view file and a palette file.
+  const std::string view = dir_.file("p_view"), palettes = dir_.file("p_palettes");
+  ASSERT_EQ(savvew(view.c_str()), 1);
+  write_file(view, read_file(view).substr(0, 1000));
+  write_file(palettes, "variable_type scalar\nvariable 'temperature'\nnumber_of_levels 2\ncolors\n");
   struct Case {
     const char *name;
     std::string text;
@@ -339,7 +346,8 @@ TEST_F(ContextWriter, WhatIsNotAContextIsRefusedATrimmedOnePlays) {
     bool ends_refused = false;  // played up to a line that failed
   } cases[] = {
       {"whole", body + tail, nullptr, true},
-      {"cut short", body + "#\n# Part grouping", nullptr, true},
+      {"cut inside a line", body + "#\n# Part grouping", "ends inside a line: it was cut short.",
+       false},
       {"trimmed, a failing line", trimmed, "command: part_selection_by -> Incorrect parameter.",
        true, true},
       {"no version", body.substr(17) + tail, "does not begin with its VERSION line.", false},
@@ -349,6 +357,10 @@ TEST_F(ContextWriter, WhatIsNotAContextIsRefusedATrimmedOnePlays) {
        "holds a line that is not text or too long.", false},
       {"long line", body + "# " + std::string(400, 'x') + "\n" + tail,
        "holds a line that is not text or too long.", false},
+      {"a view companion cut short", body + "view_transf: restore_view " + view + "\n" + tail,
+       "which cannot be restored: no line of the context was played.", false},
+      {"a palette companion cut short", body + "function: restore " + palettes + "\n" + tail,
+       "which cannot be restored: no line of the context was played.", false},
   };
   for (const Case &c : cases) {
     const std::string path = dir_.file("p");

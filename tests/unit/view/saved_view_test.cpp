@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,18 +170,46 @@ TEST_F(SavedView, OlderFormsHaveShorterBlocks) {
   }
 }
 
-TEST_F(SavedView, FileCutInTheThirdBlockRestoresTwoViewports) {
+// A file is read and checked whole before any of it is applied: one cut
+// short, one that goes on, or one whose values are no view changes no
+// frame and no viewport, and nothing is redrawn.
+TEST_F(SavedView, FilesRefusedChangeNothing) {
+  ASSERT_EQ(new_frame(frame_defaults().data(), "one"), 1);
   for (int v = 0; v < 3; v++) set_translation_x(v, 1.0f + v);
   ASSERT_EQ(savvew(path_.c_str()), 1);
   const std::string b = bytes();
+  ASSERT_EQ(delete_local_ctm(1), -1);
   for (int v = 0; v < 3; v++) set_translation_x(v, 0.0f);
-  const size_t blocks = 20 + 4540;
-  ASSERT_EQ(read_back(b.substr(0, blocks + 2 * 300 + 100)), -1);
-  EXPECT_NE(err_.find("rstvew:"), std::string::npos);
-  EXPECT_EQ(translation_x(0), 1.0f);
-  EXPECT_EQ(translation_x(1), 2.0f);
-  EXPECT_EQ(translation_x(2), 0.0f);
-  EXPECT_EQ(vptest::Redraws, 0);
+  const size_t blocks = 24 + 2 * 4540;
+  std::string nan_angle = b;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::string nan_word;
+  put_float(&nan_word, nan);
+  nan_angle.replace(blocks + 300 + 192, 4, nan_word);
+  const struct {
+    const char *name;
+    std::string bytes;
+    const char *says;
+  } cases[] = {
+      {"cut in the third block", b.substr(0, blocks + 2 * 300 + 100), "rstvew:"},
+      {"cut in a frame record", b.substr(0, 24 + 4540 + 10), "ends before the frames"},
+      {"a byte past the blocks", b + std::string(1, '\0'), "goes on past"},
+      {"zeros of the old form's length", std::string(4 + 16 * 296, '\0'), "no view"},
+      {"64 KiB of zeros", std::string(65536, '\0'), "goes on past"},
+      {"1 KiB of zeros", std::string(1024, '\0'), "rstvew:"},
+      {"an angle that is no number", nan_angle, "no view"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(read_back(c.bytes), -1);
+    EXPECT_NE(err_.find(c.says), std::string::npos) << err_;
+    EXPECT_EQ(Num_frames, 1);
+    EXPECT_EQ(Ctm_part[1], nullptr);
+    for (int v = 0; v < 3; v++) EXPECT_EQ(translation_x(v), 0.0f) << v;
+    EXPECT_EQ(vptest::Redraws, 0);
+  }
+  ASSERT_EQ(read_back(b), 1) << err_;
+  EXPECT_EQ(translation_x(2), 3.0f);
 }
 
 TEST_F(SavedView, FrameListsThatWouldCorruptTheTableAreRefused) {
