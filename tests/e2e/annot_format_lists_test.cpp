@@ -3,9 +3,11 @@
 // opened as a person opens it: the annotation mode's selector, then its
 // "Legend Text Format..." or "New Text..." icon clicked with the real
 // pointer, and in the text dialog the special strings whose panels hold a
-// format list clicked in its list.  Each list shows 4 rows whole inside its
-// scrolled window, each row's sample read from the screen's pixels in the
-// list's font (the legend's list opened two rows of five letters).
+// format list clicked in its list.  Each list is 15 character widths wide
+// (the menu font's, as the program counts them) and shows 4 rows whole
+// inside its scrolled window, each row's sample read from the screen's
+// pixels in the list's font (the legend's list opened two rows of five
+// letters).
 #include <gtest/gtest.h>
 
 #include <Xm/List.h>
@@ -20,6 +22,7 @@
 #include "palette/ui/annot_dialogs.h"
 #include "palette/ui/annot_text_dialog.h"
 #include "pointer_acts.h"
+#include "ui/textc_windep.h"
 #include "window_survey.h"
 #include "xm_lists.h"
 #include "xt_shell.h"
@@ -55,13 +58,17 @@ void click_annotation_icon(const char *tag) {
   ASSERT_TRUE(qtest::inproc_events_handled());
 }
 
-// The list shows 4 rows whole, each row's sample on the screen.
+// The list is 15 character widths wide and shows 4 rows whole, each row's
+// sample on the screen.
 void expect_format_list(Widget list, const std::string &what) {
   SCOPED_TRACE(what);
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(qtest::inproc_wait_for([list] { return qtest::shell_viewable(list); }));
   ASSERT_TRUE(qtest::inproc_events_handled());
   const qtest::WidgetBox l = qtest::widget_box(list), sw = qtest::widget_box(XtParent(list));
+  const int chars = Menu_font_width > 0 ? Menu_font_width : 8;
+  EXPECT_GE(l.w, 15 * chars) << "the list is " << l.w << "x" << l.h << " pixels, the menu font's "
+                             << "character " << chars << " wide";
   EXPECT_TRUE(sw.contains(l)) << "the list reaches out of its scrolled window";
   int visible = 0, count = 0;
   XtVaGetValues(list, XmNvisibleItemCount, &visible, XmNitemCount, &count, nullptr);
@@ -83,7 +90,7 @@ class AnnotFormatLists : public testing::TestWithParam<Screen> {
   bool opened_here_ = false;
 };
 
-TEST_P(AnnotFormatLists, EachFormatListShowsFourWholeRows) {
+TEST_P(AnnotFormatLists, EachFormatListShowsFourWholeRowsFifteenCharactersWide) {
   const auto [width, height, args] = GetParam();
   if (qtest::inproc_test_ran_alone(width, height, args)) return;
   ASSERT_TRUE(qtest::inproc_main_window(width, height, args));

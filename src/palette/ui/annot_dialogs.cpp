@@ -326,9 +326,13 @@ void annot_genlgndtformat_dialog() {
   XtVaSetValues(col, XmNleftOffset, 30, nullptr);
   annot_label(col, "AnnoLgndFormatListLabel", "Format Selection List");
   // The list and the fields each sit in a row of their own: a vertical
-  // column stretches its children to its width, and these keep theirs.
-  Annot_lgndtformat_list = annot_list(dialog_row(col, "AnnoLgndFormatListRow"),
-                                      "AnnoLgndFormatList", 15, 4, annot_lgndt_chooseformatCB);
+  // column stretches its children to its width, and these keep theirs.  The
+  // list's row is a form: a row column gives a list of constant width the
+  // scrolled window's own small default, two rows of five letters.
+  Widget list_row =
+      XtCreateManagedWidget("AnnoLgndFormatListRow", xmFormWidgetClass, col, nullptr, 0);
+  Annot_lgndtformat_list = annot_list(list_row, "AnnoLgndFormatList", 15, 4,
+                                      annot_lgndt_chooseformatCB, annot_cell(nullptr, nullptr));
   Annot_lgndformatdispl_text = annot_field(dialog_row(col, "AnnoLgndFormatChosenRow"),
                                            "AnnoLgndFormatText", 11, 11,
                                            annot_lgndtlistformat_chngCB, 0);
@@ -515,10 +519,7 @@ Widget annot_list(Widget parent, const char *name, int width, int rows, XtCallba
                   Widget_args a) {
   Widget_args la;
   la.set(XmNvisibleItemCount, rows).set(XmNselectionPolicy, XmSINGLE_SELECT).font();
-  la.set(XmNscrollBarDisplayPolicy, XmSTATIC);
-  // Of variable size: a list of constant size leaves its scrolled window
-  // the toolkit's small default in a row column, two rows of five letters.
-  if (width > 0) la.set(XmNwidth, width * char_width());
+  if (width > 0) la.set(XmNwidth, width * char_width()).set(XmNlistSizePolicy, XmCONSTANT);
   Widget l = XmCreateScrolledList(parent, const_cast<char *>(name), la.list(), la.count());
   Widget sw = XtParent(l);
   XtSetValues(sw, a.list(), a.count());
