@@ -173,10 +173,6 @@ const std::map<std::string, Presses_kept> Presses_left_out = {
 // a field mended leaves the table.
 const std::map<std::string, std::string> Refusal_left_showing = {
     {"QuerySamples0", "the query panel's sample count is read by its own check"},
-    {"TransfScaleLimText", "the Transformation Editor's limit check shows no value again"},
-    {"TransfFdbkLineLengthText", "the line tool's length check shows no value again"},
-    {"TransfZclipFrontText", "the z-clip section's check shows no value again"},
-    {"ViewerDistText", "the viewer section's distance check shows no value again"},
     {"TraceAnimLineWidthText", "the trace animation dialog's width check shows no value again"},
     {"VaroDetEdCrSclFctU", "the developed surface's scale check shows no value again"},
     {"VaroDetEdCrSclFctV", "the developed surface's scale check shows no value again"},
