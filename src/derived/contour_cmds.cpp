@@ -114,9 +114,9 @@ void contour_parts_create(int, int count, int *numbers, float *base, float *valu
 
 void contour_createattr_apply(int slot, float *values) {
   if (slot >= 93 && slot <= 95)
-    derived_editor_store(93, 3, values, contour_check_createvalues);
+    derived_editor_store(93, 3, values, contour_check_createvalues, Contour_section_calls);
   else
-    derived_editor_store(slot, 1, values, contour_check_createvalues);
+    derived_editor_store(slot, 1, values, contour_check_createvalues, Contour_section_calls);
 }
 
 void contour_clear_changeindicators(float *, int *flags) {

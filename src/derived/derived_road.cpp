@@ -389,7 +389,8 @@ bool derived_variable_missing(const float *base, const float *values, const int 
 }
 
 int derived_editor_store(int slot, int count, const float *values,
-                         int (*check)(int slot, int *flags, float *values)) {
+                         int (*check)(int slot, int *flags, float *values),
+                         const Derived_section_hooks &section) {
   if (slot < 0 || count < 1 || slot + count > PART_ATTR_SLOTS || !values) return 0;
   float saved[PART_ATTR_SLOTS];
   memcpy(saved, Part_wrking_attr, sizeof saved);
@@ -399,6 +400,7 @@ int derived_editor_store(int slot, int count, const float *values,
   }
   if (check && !check(slot, Part_wrkingchng_flags, Part_wrking_attr)) {
     memcpy(Part_wrking_attr, saved, sizeof saved);
+    if (section.show) section.show(Part_wrking_attr);
     return 0;
   }
   derived_editor_apply();

@@ -164,11 +164,14 @@ bool derived_variable_missing(const float *base, const float *values, const int 
                               const char *message);
 // One edited field of a creation section: count values into the working
 // settings from slot, flagged, checked with check(slot); a refused value
-// leaves the working values as they were (the flags stay).  A change that
-// passes goes to the working parts at once in immediate mode.  1, or 0 when
-// refused.
+// leaves the working values as they were (the flags stay) and the section
+// shows them again, so that the field refused shows the value held, not the
+// one typed.  A change that passes goes to the working parts at once in
+// immediate mode.  1, or 0 when refused.
+struct Derived_section_hooks;
 int derived_editor_store(int slot, int count, const float *values,
-                         int (*check)(int slot, int *flags, float *values));
+                         int (*check)(int slot, int *flags, float *values),
+                         const Derived_section_hooks &section);
 
 // What a feature's creation section of the detail editor shows.  The
 // display-free logic fills and marks it through these; null entries do

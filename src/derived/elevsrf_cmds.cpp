@@ -94,7 +94,7 @@ void elevsrf_parts_create(int, int count, int *numbers, float *base, float *valu
 
 void elevsrf_createattr_apply(int slot, float *values) {
   derived_editor_store(slot, slot == ELEV_SLOT_COMPONENT ? 3 : 1, values,
-                       elevsrf_check_createvalues);
+                       elevsrf_check_createvalues, Elevsrf_section_calls);
 }
 
 void elevsrf_clear_changeindicators(float *, int *flags) {

@@ -115,11 +115,12 @@ void profile_parts_create(int, int count, int *numbers, float *base, float *valu
 
 void profile_createattr_apply(int slot, float *values) {
   if (slot == PROFILE_SLOT_COMPONENT)
-    derived_editor_store(slot, 3, values, profile_check_createvalues);
+    derived_editor_store(slot, 3, values, profile_check_createvalues, Profile_section_calls);
   else if (slot >= PROFILE_SLOT_CORNER1 && slot <= PROFILE_SLOT_CORNER1 + 8)
-    derived_editor_store(PROFILE_SLOT_CORNER1, 9, values, profile_check_createvalues);
+    derived_editor_store(PROFILE_SLOT_CORNER1, 9, values, profile_check_createvalues,
+                         Profile_section_calls);
   else
-    derived_editor_store(slot, 1, values, profile_check_createvalues);
+    derived_editor_store(slot, 1, values, profile_check_createvalues, Profile_section_calls);
 }
 
 void profile_clear_changeindicators(float *, int *flags) {

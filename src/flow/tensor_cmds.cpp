@@ -128,11 +128,11 @@ void tensor_parts_create(int, int count, int *numbers, float *base, float *value
 
 void tensor_createattr_apply(int slot, float *values) {
   if (slot >= 52 && slot <= 54)
-    derived_editor_store(52, 3, values, tensor_check_createvalues);
+    derived_editor_store(52, 3, values, tensor_check_createvalues, Tensor_section_calls);
   else if (slot >= 55 && slot <= 57)
-    derived_editor_store(55, 3, values, tensor_check_createvalues);
+    derived_editor_store(55, 3, values, tensor_check_createvalues, Tensor_section_calls);
   else
-    derived_editor_store(slot, 1, values, tensor_check_createvalues);
+    derived_editor_store(slot, 1, values, tensor_check_createvalues, Tensor_section_calls);
 }
 
 void tensor_clear_changeindicators(float *, int *flags) {

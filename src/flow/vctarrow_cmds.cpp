@@ -186,7 +186,7 @@ void vctarrow_createattr_apply(int slot, float *values) {
                    : slot >= ARROW_SLOT_TIP_RGB && slot < ARROW_SLOT_TIP_RGB + 3 ? ARROW_SLOT_TIP_RGB
                                                                                  : slot;
   const bool triple = head == ARROW_SLOT_COMPONENT || head == ARROW_SLOT_TIP_RGB;
-  if (!derived_editor_store(head, triple ? 3 : 1, values, vctarrow_check_createvalues)) return;
+  if (!derived_editor_store(head, triple ? 3 : 1, values, vctarrow_check_createvalues, Vctarrow_section_calls)) return;
   if (slot == ARROW_SLOT_TYPE) vctarrow_arrowtype_sens(our_rint(values[0]));
   if (slot == ARROW_SLOT_TIP_SHAPE) vctarrow_tipshape_sens(our_rint(values[0]));
 }

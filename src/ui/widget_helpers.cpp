@@ -369,7 +369,7 @@ void XtarvTextUnfocus(Widget w, XtPointer, XtPointer) {
   XtVaSetValues(w, XmNcursorPositionVisible, False, nullptr);
 }
 
-void XtarvShowNumberEnd(Widget w, XtPointer, XtPointer call) {
+void XtarvShowNumberStart(Widget w, XtPointer, XtPointer call) {
   const XmAnyCallbackStruct *cb = static_cast<XmAnyCallbackStruct *>(call);
   if (!XmIsTextField(w) || (cb && cb->event)) return;  // the user's own keys: left as typed
   // The text as shown, copied out: this looks at the field, it reads no
@@ -383,8 +383,14 @@ void XtarvShowNumberEnd(Widget w, XtPointer, XtPointer call) {
   char *end = nullptr;
   strtod(digits, &end);
   if (end == digits || end[strspn(end, " ")] != '\0') return;
+  // Scrolled to the end first, then back to the first digit: the view then
+  // starts at the digits when the text is wider than the field, and shows
+  // the whole number, blanks cut off at its left, when the digits fit.
+  const XmTextPosition first = (XmTextPosition)(digits - text);
   XmTextFieldSetInsertionPosition(w, last);
   XmTextFieldShowPosition(w, last);
+  XmTextFieldSetInsertionPosition(w, first);
+  XmTextFieldShowPosition(w, first);
 }
 
 // The display's create hook: runs after each widget is made, whoever made it,
@@ -396,7 +402,7 @@ static void text_cursor_createHook(Widget, XtPointer, XtPointer call) {
   XtVaSetValues(w, XmNcursorPositionVisible, False, nullptr);
   XtAddCallback(w, XmNfocusCallback, XtarvTextFocus, nullptr);
   XtAddCallback(w, XmNlosingFocusCallback, XtarvTextUnfocus, nullptr);
-  if (XmIsTextField(w)) XtAddCallback(w, XmNvalueChangedCallback, XtarvShowNumberEnd, nullptr);
+  if (XmIsTextField(w)) XtAddCallback(w, XmNvalueChangedCallback, XtarvShowNumberStart, nullptr);
 }
 
 void text_cursor_with_focus(Display *dpy) {

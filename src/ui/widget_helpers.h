@@ -123,16 +123,19 @@ void XtarvTextFocus(Widget w, XtPointer client, XtPointer call);
 void XtarvTextUnfocus(Widget w, XtPointer client, XtPointer call);
 // A text field's value-changed callback: when the program (not the user's
 // keys) put a number into the field, padded with blanks to a width as
-// "%8d" gives it, the field shows the number's end, where its digits are,
-// and keeps the insertion point there, so that the digits stay in sight
-// when the text is longer than the field's columns and the field is later
-// resized.  Other texts are shown from their start, as Motif shows them.
-void XtarvShowNumberEnd(Widget w, XtPointer client, XtPointer call);
+// "%8d" gives it or not, the field shows the number from its first digit
+// (or sign) on and keeps the insertion point there: a padded number's
+// digits stay in sight when the text is longer than the field's columns,
+// and a number longer than the field shows its leading digits, never only
+// its tail ("90.000000" in a narrow field reads "90.0000", not
+// "0.000000"), also when the field is later resized.  Other texts are
+// shown from their start, as Motif shows them.
+void XtarvShowNumberStart(Widget w, XtPointer client, XtPointer call);
 // Every text field and text widget made on dpy from now on shows its
 // insertion cursor only while it has the keyboard focus (the two routines
 // above on its focus callbacks, the cursor hidden as it is made), and
-// every text field shows the end of a number the program puts in it
-// (XtarvShowNumberEnd on its value-changed callbacks).
+// every text field shows the start of a number the program puts in it
+// (XtarvShowNumberStart on its value-changed callbacks).
 void text_cursor_with_focus(Display *dpy);
 // A managed label widget name showing text.
 Widget XtarvCreateLabel(Widget parent, const char *name, const char *text);

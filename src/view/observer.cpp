@@ -108,9 +108,11 @@ void viewer_record_cmd(int what, const float *values) {
 }
 
 // Refuses a viewer value: error box, and the command's failure mark.
+// A refused value: the viewer section's fields show the values held again.
 static int viewer_refuse(const char *text, int from_command) {
   disperr(text);
   if (from_command) Command_proc_err = 1;
+  else viewer_dialog_init();
   return -1;
 }
 

@@ -485,6 +485,7 @@ int transf_incvalue_chng(int direction, float increment) {
 int transf_limvalue_chng(float limit) {
   if (limit <= 0.0f) {
     disperr("The transformation increment limit must be > 0.");
+    transf_reset_scale_settings();  // the field shows the limit held again
     return -1;
   }
   if (Vewglb < 0 || Vewglb > 6) return -1;

@@ -347,6 +347,7 @@ int transf_feedbacklinelength_updt() {
   if (!get_value.ok()) return -1;
   if (length <= 0.0f) {
     disperr("Length must be >= 0.");
+    transf_feedback_init();  // the field shows the length held again
     return -1;
   }
   char text[96];

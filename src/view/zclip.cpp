@@ -328,9 +328,11 @@ static bool valid_for_selected(int which, float value) {
   return ok;
 }
 
+// A refused value: the section's fields show the values held again.
 static void refused(const char *text) {
   disperr(text);
   Command_proc_err = 1;
+  zclip_dialog_init();
 }
 
 void zclip_record_cmd(int which, float value) {

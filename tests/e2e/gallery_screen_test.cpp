@@ -166,6 +166,26 @@ const std::map<std::string, Presses_kept> Presses_left_out = {
       {{"Simple Interface", "Advanced Interface"}, {"Advanced Interface", "Simple Interface"}}}},
 };
 
+// Fields that, after refusing a number by the program's own rules, still
+// show the number typed and not the value held, by widget name: each is a
+// fault not mended yet, left out of the sweep's faults with its reason.
+// The sweep fails on an entry whose field now shows the value held, so that
+// a field mended leaves the table.
+const std::map<std::string, std::string> Refusal_left_showing = {
+    {"QuerySamples0", "the query panel's sample count is read by its own check"},
+    {"TraceAnimLineWidthText", "the trace animation dialog's width check shows no value again"},
+    {"VaroDetEdCrSclFctU", "the developed surface's scale check shows no value again"},
+    {"VaroDetEdCrSclFctV", "the developed surface's scale check shows no value again"},
+    // The part sections below show the value held again after a refusal
+    // (ARefusedDensityLeavesTheFieldShowingTheValueHeld reads it for an
+    // arrow part), but the gallery opens them on the largest model part:
+    // the editor's working values are that part's and hold none of the
+    // section's settings, so the field shows 0 where it showed its type's
+    // default.
+    {"VaroDetEdCrDensityTextF", "opened on a model part, whose working values hold no density"},
+    {"CntrDetEdCrSpacingTextF", "opened on a model part, whose working values hold no spacing"},
+};
+
 // Windows whose subsystem does not build them yet: the survey skips them
 // (quick panels by tag, dialogs by title, menus by name) until they are
 // built.
@@ -1129,7 +1149,9 @@ TEST_F(GalleryScreen, EvaluateTakesAClickWhereItShows) {
 // Every text field of every window above that takes a number refuses what
 // is not one when the window's action is pressed without Enter: the shared
 // field reader names the field and the value, the field shows its last good
-// value again, and nothing is made or recorded.  The fields walked are listed.
+// value again, and nothing is made or recorded.  Each field is then given a
+// number the program may refuse by its own rules (0) with Enter; after such
+// a refusal it shows the value held again.  The fields walked are listed.
 TEST_F(GalleryScreen, EveryNumberFieldRefusesWhatIsNotANumber) {
   size_ = "1280x1024";
   sweeping_ = true;
@@ -1157,6 +1179,10 @@ TEST_F(GalleryScreen, EveryNumberFieldRefusesWhatIsNotANumber) {
     windows += "  " + window + ": " + std::to_string(n) + " fields, presses kept (see the table)\n";
   std::string out_of_reach;
   for (const std::string &f : sweep_.out_of_reach) out_of_reach += "  " + f + "\n";
+  std::string refusals;
+  for (const std::string &f : sweep_.refusals_read) refusals += "  " + f + "\n";
+  printf("Numbers the program refused by its own rules, each field then read back (%zu):\n%s",
+         sweep_.refusals_read.size(), refusals.c_str());
   printf("Windows swept (%zu):\n%sNumber fields swept (%zu):\n%sText fields left out (%zu):\n%s"
          "Presses that read them (%zu):\n%s"
          "Values no press could be tried with, the field greyed or hidden by the presses (%zu):\n%s",
@@ -1168,8 +1194,22 @@ TEST_F(GalleryScreen, EveryNumberFieldRefusesWhatIsNotANumber) {
         << "\"" << start << "\" is left out of the presses (" << kept.reason
         << ") but no window swept is named so: take it out of the table";
   std::string faults;
-  for (const std::string &f : sweep_.faults) faults += "\n  " + f;
+  std::set<std::string> left_met;
+  for (const std::string &f : sweep_.faults) {
+    bool left = false;
+    if (f.find(": Enter: refused (") != std::string::npos)
+      for (const auto &[field, reason] : Refusal_left_showing)
+        if (f.find("/" + field + " (") != std::string::npos) {
+          left = true;
+          left_met.insert(field);
+        }
+    if (!left) faults += "\n  " + f;
+  }
   EXPECT_EQ(faults, "");
+  for (const auto &[field, reason] : Refusal_left_showing)
+    EXPECT_TRUE(left_met.count(field))
+        << field << " is left out as showing a refused number (" << reason
+        << ") but now shows the value held: take it out of the table";
   EXPECT_FALSE(sweep_.walked.empty());
 }
 

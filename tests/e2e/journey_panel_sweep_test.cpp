@@ -57,6 +57,7 @@
 #include "xtest_pointer.h"
 #include "model/part_table.h"
 #include "parts/ui/part_detedit_windep.h"
+#include "ui/general_windep.h"
 #include "window_survey.h"
 #include "xm_lists.h"
 
@@ -746,6 +747,40 @@ TEST_P(JourneyPanelSweep, EachPartKindShowsItsValuesInItsPanelAndSection) {
   load_model(qtest::test_data() + "/vtk", "mixed.vtk");
   ASSERT_FALSE(HasFatalFailure());
   walk(Walk::kinds);
+}
+
+// A value the detail editor refuses by its own rules leaves the field
+// showing the value held: an arrow part's Density given 0 with Return (the
+// real keys), the box "Arrow density must be > 0.0 and <= 1.0" answered with
+// the pointer, and the field reads its density again, not the 0 typed.
+TEST_P(JourneyPanelSweep, ARefusedDensityLeavesTheFieldShowingTheValueHeld) {
+  if (alone()) return;
+  load_model(qtest::test_data() + "/vtk", "mixed.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(lines(on("3", {"vctarrow: begin", "part: description Arrows",
+                                         "vctarrow: variable velocity", "vctarrow: create"})));
+  ASSERT_TRUE(click_row_ending(Main_part_list, "Arrows"));
+  menu("Edit", {"Part Feature Detail Editors", "Selected Part Type..."});
+  ASSERT_TRUE(wait_for([] { return Detaileditor_dialog && up(Detaileditor_dialog); }));
+  ASSERT_TRUE(click_row_ending(named(Detaileditor_dialog, "PartScrolledList"), "Arrows"));
+  Widget density = named(Detaileditor_dialog, "VaroDetEdCrDensityTextF");
+  ASSERT_NE(density, nullptr);
+  ASSERT_TRUE(scrolled_into_sight(density));
+  const std::string held = shown_text(density);
+  ASSERT_TRUE(same_shown(held, "1")) << held;
+  type_into(density, "0");
+  ASSERT_TRUE(wait_for([] { return Err_dialog && XtIsManaged(Err_dialog); })) << "no error box";
+  EXPECT_EQ(qtest::xm_label_text(Disperr_errlabel).rfind("ERROR: Arrow density must be", 0), 0u)
+      << qtest::xm_label_text(Disperr_errlabel);
+  click(XtNameToWidget(Err_dialog, "de-frame.de-form.Okay"));
+  ASSERT_TRUE(wait_for([] { return !XtIsManaged(Err_dialog); }));
+  EXPECT_EQ(shown_text(density), held) << "the field keeps the refused value";
+  EXPECT_TRUE(qtest::field_shows_its_text(density));
+  const std::vector<Widget> close = qtest::showing_widgets(
+      Detaileditor_dialog, [](Widget w) { return std::string(XtName(w)) == "PartClose"; });
+  ASSERT_FALSE(close.empty());
+  click(close[0]);
+  ASSERT_TRUE(wait_for([] { return !up(Detaileditor_dialog); }));
 }
 
 // Every tool a clip is made with has a row.

@@ -5,8 +5,13 @@
 // beside the row of fields it names, every column letter (X Y Z) stands
 // centred over its fields, all on one line, every letter of the plane's
 // equation over the field it names, and typing into a field leaves the
-// labels beside it in view.  Each size also leaves a screenshot of the
-// editor for a person to look at.
+// labels beside it in view.  Every text field that holds a number, in
+// every mode of the editor's Editor Function menu (the program's own
+// table) and for each drag action the main window's action buttons choose
+// in the global mode, shows that number from its start on the screen (a
+// rotate limit of 90 reads "90.0000" in a field too narrow for
+// "90.000000", never its tail "0.000000").  Each size also leaves a
+// screenshot of the editor for a person to look at.
 #include <gtest/gtest.h>
 
 #include <Xm/Label.h>
@@ -19,11 +24,15 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/transf_buttons.h"
 #include "harness.h"
+#include "pointer_acts.h"
 #include "inproc_main_window.h"
 #include "render/display_toggles.h"
 #include "screenshot.h"
 #include "transf_editor_open.h"
+#include "ui/menus.h"
+#include "ui/widget_helpers.h"
 #include "view/transf_editor.h"
 #include "view/ui/transf_dialog.h"
 #include "view/ui/transf_feedback_windep.h"
@@ -183,28 +192,33 @@ TEST_P(TransfEditorFit, EveryModeShowsAllItsContentAndTypingKeepsTheLabelsInView
   ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Transformation_dialog); }));
   Widget column = XtNameToWidget(Transf_scroll_win, "*TransfRowCol");
   ASSERT_NE(column, nullptr);
-  const char *modes[] = {"Global Transform", "Transform", "Definition", "Cursor",
-                         "Line",             "Plane",     "Cylinder",   "Sphere",
-                         "Cone",             "Revolution", "Z-Clip",    "Look At/Look From"};
+  std::vector<std::string> modes;
+  for (const Menu_item_rec &r : Transf_mode_menu)
+    if (r.kind == XtarvTOGGLEBUTTON) modes.push_back(r.label);
   const std::string size =
       std::to_string(width) + "x" + std::to_string(height) + (args.empty() ? "" : "_small");
-  for (const char *mode : modes) {
+  std::string numbers_read;
+  for (const std::string &mode : modes) {
     SCOPED_TRACE(mode);
-    ASSERT_TRUE(qtest::choose_transformation_mode(mode));
+    ASSERT_TRUE(qtest::choose_transformation_mode(mode.c_str()));
     ASSERT_TRUE(qtest::inproc_events_handled());
+    EXPECT_EQ(qtest::numbers_not_shown_from_their_start(column), std::vector<std::string>{})
+        << size << ": these fields do not show their number from its start";
+    numbers_read += " " + mode;
+
     // The editor stays on the screen.
     const qtest::WidgetBox editor = qtest::widget_box(XtParent(Transformation_dialog));
     EXPECT_LE(editor.x + editor.w, width) << size;
     EXPECT_GE(editor.x, 0) << size;
     EXPECT_EQ(cut_widgets(column, shown_area()), std::vector<std::string>{}) << size;
-    if (std::string(mode) == "Cursor")
+    if (mode == "Cursor")
       expect_column_letters_centred("TransfFdbkCursor", Feedback_cur_lbl, Feedback_cur_text, size);
-    if (std::string(mode) == "Line") {
+    if (mode == "Line") {
       expect_rows_named(Feedback_line_form, "TransfFdbkLine", Feedback_lin_lbl, Feedback_lin_text,
                         2, size);
       expect_column_letters_centred("TransfFdbkLine", Feedback_lin_lbl, Feedback_lin_text, size);
     }
-    if (std::string(mode) == "Plane") {
+    if (mode == "Plane") {
       expect_rows_named(Feedback_plane_form, "TransfFdbkPlane", Feedback_pln_lbl,
                         Feedback_pln_text, 3, size);
       expect_equation_letters_over_their_fields(size);
@@ -212,6 +226,22 @@ TEST_P(TransfEditorFit, EveryModeShowsAllItsContentAndTypingKeepsTheLabelsInView
                                     size);
     }
   }
+
+  // Each drag action's increment and limit in the global mode, the action
+  // chosen with the real pointer on its button (the rubber-band zoom, 3,
+  // has none); then rotate again, as the editor opened.
+  ASSERT_TRUE(qtest::choose_transformation_mode("Global Transform"));
+  for (const Transf_button_rec &b : Qedit_transfbut_tbl) {
+    if (!b.button || b.action > 4 || b.action == 3 || !XtIsSensitive(b.button)) continue;
+    SCOPED_TRACE(b.label);
+    ASSERT_TRUE(qtest::click_widget(b.button));
+    ASSERT_TRUE(qtest::inproc_events_handled());
+    EXPECT_EQ(qtest::numbers_not_shown_from_their_start(column), std::vector<std::string>{})
+        << size << ": these fields do not show their number from its start";
+    numbers_read += std::string(" (") + b.label + ")";
+  }
+  ASSERT_TRUE(qtest::click_widget(Qedit_transfbut_tbl[0].button));
+  printf("%s: number fields read in the modes and actions%s\n", size.c_str(), numbers_read.c_str());
 
   // Typed into the plane's last field with the real keyboard: the area does
   // not scroll sideways, so the labels left of the fields stay in view.

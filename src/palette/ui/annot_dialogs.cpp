@@ -325,17 +325,14 @@ void annot_genlgndtformat_dialog() {
   Widget col = dialog_column(Annotlgndtformat_dialog, "AnnoLgndFormatRowCol");
   XtVaSetValues(col, XmNleftOffset, 30, nullptr);
   annot_label(col, "AnnoLgndFormatListLabel", "Format Selection List");
-  Widget_args la;
-  la.set(XmNwidth, 15 * char_width()).set(XmNlistSizePolicy, XmCONSTANT);
-  la.set(XmNvisibleItemCount, 4).set(XmNselectionPolicy, XmSINGLE_SELECT).font();
   // The list and the fields each sit in a row of their own: a vertical
-  // column stretches its children to its width, and these keep theirs.
-  Annot_lgndtformat_list = XmCreateScrolledList(dialog_row(col, "AnnoLgndFormatListRow"),
-                                                const_cast<char *>("AnnoLgndFormatList"),
-                                                la.list(), la.count());
-  XtAddCallback(Annot_lgndtformat_list, XmNsingleSelectionCallback, annot_lgndt_chooseformatCB,
-                nullptr);
-  XtManageChild(Annot_lgndtformat_list);
+  // column stretches its children to its width, and these keep theirs.  The
+  // list's row is a form: a row column gives a list of constant width the
+  // scrolled window's own small default, two rows of five letters.
+  Widget list_row =
+      XtCreateManagedWidget("AnnoLgndFormatListRow", xmFormWidgetClass, col, nullptr, 0);
+  Annot_lgndtformat_list = annot_list(list_row, "AnnoLgndFormatList", 15, 4,
+                                      annot_lgndt_chooseformatCB, annot_cell(nullptr, nullptr));
   Annot_lgndformatdispl_text = annot_field(dialog_row(col, "AnnoLgndFormatChosenRow"),
                                            "AnnoLgndFormatText", 11, 11,
                                            annot_lgndtlistformat_chngCB, 0);
@@ -516,6 +513,19 @@ Widget annot_label(Widget parent, const char *name, const char *text, Widget_arg
   Widget w = XtCreateManagedWidget(name, xmLabelGadgetClass, parent, a.list(), a.count());
   XmStringFree(s);
   return w;
+}
+
+Widget annot_list(Widget parent, const char *name, int width, int rows, XtCallbackProc choose,
+                  Widget_args a) {
+  Widget_args la;
+  la.set(XmNvisibleItemCount, rows).set(XmNselectionPolicy, XmSINGLE_SELECT).font();
+  if (width > 0) la.set(XmNwidth, width * char_width()).set(XmNlistSizePolicy, XmCONSTANT);
+  Widget l = XmCreateScrolledList(parent, const_cast<char *>(name), la.list(), la.count());
+  Widget sw = XtParent(l);
+  XtSetValues(sw, a.list(), a.count());
+  if (choose) XtAddCallback(l, XmNsingleSelectionCallback, choose, nullptr);
+  XtManageChild(l);
+  return l;
 }
 
 Widget_args annot_cell(Widget top, Widget left, Widget aligned) {

@@ -96,6 +96,13 @@ Widget annot_field(Widget parent, const char *name, int columns, int maxlen, XtC
                    long client, Widget_args a = Widget_args());
 Widget annot_label(Widget parent, const char *name, const char *text,
                    Widget_args a = Widget_args());
+// A single-selection scrolled list "name" of rows visible rows, width
+// character widths of the menu font wide (the toolkit's width for 0), its
+// scrolled window placed by a (in a form: a row column leaves a list of
+// constant width the scrolled window's small default size); choose runs on
+// a selection.
+Widget annot_list(Widget parent, const char *name, int width, int rows, XtCallbackProc choose,
+                  Widget_args a = Widget_args());
 // Form attachments of a cell: below top (the form's top when null) and right
 // of left (the form's left when null), or under the left edge of aligned.
 Widget_args annot_cell(Widget top, Widget left, Widget aligned = nullptr);

@@ -48,14 +48,7 @@ int font_height() { return Menu_font_size > 0 ? Menu_font_size : 13; }
 // scrolled window; choose runs on a selection.
 Widget list(Widget parent, const char *name, int width, Widget_args a, XtCallbackProc choose,
             int rows = 4) {
-  Widget_args la;
-  la.set(XmNvisibleItemCount, rows).set(XmNselectionPolicy, XmSINGLE_SELECT).font();
-  if (width > 0) la.set(XmNwidth, width * char_width()).set(XmNlistSizePolicy, XmCONSTANT);
-  Widget l = XmCreateScrolledList(parent, const_cast<char *>(name), la.list(), la.count());
-  XtSetValues(XtParent(l), a.list(), a.count());
-  if (choose) XtAddCallback(l, XmNsingleSelectionCallback, choose, nullptr);
-  XtManageChild(l);
-  return l;
+  return annot_list(parent, name, width, rows, choose, a);
 }
 
 Widget panel(Widget parent, const char *name) {

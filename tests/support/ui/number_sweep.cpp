@@ -19,6 +19,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <map>
 #include <set>
@@ -208,6 +209,11 @@ std::string typable(Widget field, const std::string &text) {
 }
 
 }  // namespace
+
+const std::vector<std::string> &number_refusal_values() {
+  static const std::vector<std::string> Values = {"0"};
+  return Values;
+}
 
 const std::vector<std::string> &number_sweep_values() {
   static const std::vector<std::string> Values = {"abc", "nan", "1e999", ""};
@@ -470,6 +476,57 @@ void sweep_number_field(const std::string &window, Widget root, Widget field,
   sweep_number_field_pressing(window, root, field, presses, sweep);
 }
 
+namespace {
+
+// Whether the field shows the value held: the same number (or, for a text
+// that is none, the same text) as good.
+bool shows_held(Widget field, const std::string &good) {
+  const std::string shown = number_field_text(field);
+  char *end_shown = nullptr, *end_good = nullptr;
+  const double a = strtod(shown.c_str(), &end_shown), b = strtod(good.c_str(), &end_good);
+  if (end_shown == shown.c_str() || end_good == good.c_str()) return shown == good;
+  return a == b || std::fabs(a - b) <= 1e-6 * std::max(std::fabs(a), std::fabs(b));
+}
+
+}  // namespace
+
+void read_back_after_refusal(const std::string &name, Widget root, Widget field,
+                             const std::string &good, bool *gone, Number_sweep *sweep) {
+  for (const std::string &value : number_refusal_values()) {
+    if (!number_field_shows(field)) show_again(field);
+    if (!why_not_pressable(field).empty() || !type_as_user(field, value)) continue;
+    const std::string at = name + " given \"" + value + "\": Enter: ";
+    xt_take_error();
+    std::string error;
+    {
+      Closer closer(field, root);
+      press(field);
+      error = xt_take_whole_error();
+    }
+    if (*gone) {
+      sweep->faults.push_back(at + "taken: the window closed");
+      return;
+    }
+    if (!error.empty()) {
+      sweep->refusals_read.push_back(name + " given \"" + value + "\"");
+      if (!shows_held(field, good))
+        sweep->faults.push_back(at + "refused (" + error.substr(0, error.find('\n')) +
+                                ") but the field shows \"" + number_field_text(field) +
+                                "\", not the value held \"" + good + "\"");
+      number_field_set_text(field, good);
+      continue;
+    }
+    // Taken: the value held before is given back as a person gives it.
+    if (type_as_user(field, good)) {
+      Closer closer(field, root);
+      press(field);
+      xt_take_whole_error();
+    }
+    if (*gone) return;
+    number_field_set_text(field, good);
+  }
+}
+
 void sweep_number_field_pressing(const std::string &window, Widget root, Widget field,
                                  const std::vector<Press> &given, Number_sweep *sweep) {
   const std::string label = number_field_label(field);
@@ -579,6 +636,7 @@ void sweep_number_field_pressing(const std::string &window, Widget root, Widget 
       sweep->faults.push_back(at + "taken without a word by every press");
     number_field_set_text(field, good);
   }
+  if (!gone && !blank) read_back_after_refusal(name, root, field, good, &gone, sweep);
   XtRemoveCallback(field, XmNdestroyCallback, goneCB, &gone);
 }
 

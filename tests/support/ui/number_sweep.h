@@ -8,7 +8,9 @@
 // show its last good value again, and nothing may be made or recorded.  A
 // press that reads the field's text and goes on without that refusal is a
 // fault; at least one press must refuse.  A field that waits empty for its
-// value (a part to add) is not given the empty text: that is no edit.
+// value (a part to add) is not given the empty text: that is no edit.  Then
+// each field is given a number the program may refuse by its own rules
+// with Enter, and read back after a refusal: it shows the value held.
 #pragma once
 
 #include <X11/Intrinsic.h>
@@ -21,6 +23,11 @@ namespace qtest {
 
 // The values every number field is given.
 const std::vector<std::string> &number_sweep_values();
+// The numbers every number field is then given with Enter, which the
+// program may refuse by its own rules (an arrow density of 0): after a
+// refusal the field must show the value the program holds, the text it
+// showed before; a value taken is typed back over.
+const std::vector<std::string> &number_refusal_values();
 
 // The text fields (XmTextField, XmText) of root a person can type into now:
 // managed, viewable, sensitive and editable.
@@ -69,6 +76,9 @@ struct Number_sweep {
   // tried with: the sweep's own presses greyed or hid the field, which a
   // person then cannot type into.
   std::vector<std::string> out_of_reach;
+  // "window: field (label) given value" for each number the program refused
+  // by its own rules, the field then read back.
+  std::vector<std::string> refusals_read;
   // Counts what a press may have made (parts, say); compared before and after.
   std::function<int()> made;
 };
@@ -83,6 +93,12 @@ struct Number_sweep {
 // when a press is due is not typed into: a person cannot.
 void sweep_number_field_pressing(const std::string &window, Widget root, Widget field,
                                  const std::vector<Press> &presses, Number_sweep *sweep);
+// Each of number_refusal_values() typed into field and entered: after a
+// refusal (an error box) the field must show good, the value held; a value
+// taken is typed back over and entered.  gone turns true when the window
+// closed.
+void read_back_after_refusal(const std::string &name, Widget root, Widget field,
+                             const std::string &good, bool *gone, Number_sweep *sweep);
 // The same with the given action buttons as the presses.
 void sweep_number_field(const std::string &window, Widget root, Widget field,
                         const std::vector<Widget> &actions, Number_sweep *sweep);

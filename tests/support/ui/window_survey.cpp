@@ -17,6 +17,7 @@
 #include <Xm/Xm.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -215,10 +216,21 @@ std::set<unsigned long> screen_colours(Widget w, const std::string &ppm) {
   return colours;
 }
 
-bool field_shows_its_text(Widget w) {
+// The field's number, the blanks around it cut off; empty when it holds
+// none.
+static std::string field_number(Widget w) {
   std::string text = field_text(w);
   text.erase(0, text.find_first_not_of(' '));
   text.erase(text.find_last_not_of(' ') + 1);
+  char *end = nullptr;
+  strtod(text.c_str(), &end);
+  return text.empty() || *end != '\0' ? std::string() : text;
+}
+
+// Whether the screen shows text inside the field w, drawn in its font and
+// text colour.  With from_start, a text wider than the room inside the
+// field's shadows and margins is looked for as its longest start that fits.
+static bool field_shows(Widget w, std::string text, bool from_start) {
   if (text.empty()) return true;
   XmFontList fonts = nullptr;
   Pixel fg = 0, etched = 0;
@@ -231,12 +243,61 @@ bool field_shows_its_text(Widget w) {
   XtFree(charset);
   XmFontListFreeFontContext(context);
   if (!font || !fs) return false;
+  if (from_start) {
+    Dimension width = 0, shadow = 0, highlight = 0, margin = 0;
+    XtVaGetValues(w, XmNwidth, &width, XmNshadowThickness, &shadow, XmNhighlightThickness,
+                  &highlight, XmNmarginWidth, &margin, nullptr);
+    const int room = (int)width - 2 * ((int)shadow + (int)highlight + (int)margin);
+    while (text.size() > 1 && XTextWidth(fs, text.c_str(), (int)text.size()) > room)
+      text.pop_back();
+  }
   const WidgetBox b = widget_box(w);
   Screen *s = XtScreen(w);
   const int x0 = std::max(b.x, 0), y0 = std::max(b.y, 0);
   const int x1 = std::min(b.x + b.w, WidthOfScreen(s)), y1 = std::min(b.y + b.h, HeightOfScreen(s));
   // A greyed field draws its letters etched, in its bottom shadow colour.
   return box_shows_text(XtDisplay(w), x0, y0, x1 - x0, y1 - y0, fs, XtIsSensitive(w) ? fg : etched, text);
+}
+
+bool field_shows_its_text(Widget w) {
+  std::string text = field_text(w);
+  text.erase(0, text.find_first_not_of(' '));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return field_shows(w, text, false);
+}
+
+bool list_shows_row(Widget list, int position) {
+  XmStringTable items = nullptr;
+  int count = 0;
+  XtVaGetValues(list, XmNitems, &items, XmNitemCount, &count, nullptr);
+  if (position < 1 || position > count) return false;
+  char *t = nullptr;
+  if (!XmStringGetLtoR(items[position - 1], XmFONTLIST_DEFAULT_TAG, &t) || !t) return false;
+  std::string text = t;
+  XtFree(t);
+  text.erase(0, text.find_first_not_of(' '));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return field_shows(list, text, false);
+}
+
+bool field_shows_its_start(Widget w) { return field_shows(w, field_number(w), true); }
+
+std::vector<std::string> numbers_not_shown_from_their_start(Widget root) {
+  std::vector<std::string> out;
+  const WidgetBox screen{0, 0, WidthOfScreen(XtScreen(root)), HeightOfScreen(XtScreen(root))};
+  for (Widget f : showing_widgets(root, [](Widget w) { return XmIsTextField(w) != 0; })) {
+    if (field_number(f).empty() || XmGetFocusWidget(f) == f || !viewable(f)) continue;
+    // Only a field wholly in sight can be read: inside every window that
+    // holds it up to its shell, not scrolled away.
+    const WidgetBox b = widget_box(f);
+    bool in_sight = screen.contains(b);
+    for (Widget p = XtParent(f); in_sight && p && !XtIsShell(p); p = XtParent(p))
+      in_sight = widget_box(p).contains(b);
+    if (!in_sight) continue;
+    if (!field_shows_its_start(f))
+      out.push_back(widget_path(f, root) + " holds \"" + field_text(f) + "\"");
+  }
+  return out;
 }
 
 }  // namespace qtest

@@ -59,6 +59,24 @@ std::set<unsigned long> screen_colours(Widget w, const std::string &ppm = "");
 // part or not at all.
 bool field_shows_its_text(Widget w);
 
+// Whether the screen shows the text field w's number from its start: the
+// whole number (the blanks around it aside) when it fits inside the field,
+// else its leading characters as far as they fit ("90.0000" of
+// "90.000000"), never only its tail.  True for a field that holds no
+// number.
+bool field_shows_its_start(Widget w);
+
+// Whether the screen shows the text of row position (from 1) of the list
+// w whole inside the list's box, in its font and text colour (the blanks
+// around the text aside).
+bool list_shows_row(Widget list, int position);
+
+// The showing text fields under root that hold a number, lie wholly on the
+// screen in sight (inside root and any scrolled area holding them), have
+// not the keyboard focus and do not show their number from its start, each
+// as "<path> holds \"<text>\"".
+std::vector<std::string> numbers_not_shown_from_their_start(Widget root);
+
 // A widget's name path from root, for messages.
 std::string widget_path(Widget w, Widget root);
 
