@@ -211,9 +211,9 @@ TEST_F(ContextClient, SceneComesBackInTheSameSessionAfterItsPartsWereDeleted) {
 }
 
 // An extract takes its parents' elements as they are shown: one made of the
-// hex block shown whole (every hexahedron, their inner edges too), the
-// block then shown as its border, comes back from a context in a fresh
-// client made of the whole block, not of the border its parent now shows:
+// hex block shown by its feature angle (the edges of its outline), the
+// block then shown whole again, comes back from a context in a fresh client
+// made of those edges, not of the faces the block shows when first built:
 // the extract alone, shown in full, looks as it did.
 TEST_F(ContextClient, AnExtractComesBackMadeOfTheElementsItWasMadeOf) {
   const std::vector<std::string> block = {"part: select_begin", " 1", "part: select_end",
@@ -230,9 +230,9 @@ TEST_F(ContextClient, AnExtractComesBackMadeOfTheElementsItWasMadeOf) {
       "part: modify_begin", "part: visible ON", "part: elt_representation full",
       "part: modify_end"};
   const std::vector<std::string> made = lines(
-      {{"view_transf: rotate 25 35 0"}, block, {"part: elt_representation full", "part: modify_end",
-       "part: extract"}, block, {"part: elt_representation border", "part: modify_end"},
-       extract_alone});
+      {{"view_transf: rotate 25 35 0"}, block, {"part: elt_representation feature_angle",
+       "part: modify_end", "part: extract"}, block, {"part: elt_representation full",
+       "part: modify_end"}, extract_alone});
   ASSERT_EQ(c_->send_all(made), "ok") << c_->client->err();
   const qtest::Pixels before = shot("before");
   ASSERT_TRUE(before.ok());
