@@ -18,7 +18,11 @@
 //   "read meas"           <- string: one file, or a file of a numbered
 //                            series (as the model files: "sand_0002.vtk"
 //                            reads sand_*.vtk) or a '*' pattern, one step
-//                            each; -> int Mgeom_change 0, int status:
+//                            each; -> int Mgeom_change (1 when the
+//                            particles move, come or go between the
+//                            steps: the measured part then holds the
+//                            particles of the measured step at the active
+//                            time), int status:
 //                            0 read, 2 not opened, 3 not particle data
 //   "build measured part" <- int part; -> int status: 0 built, 5 no
 //                            measured data read or the number is taken
@@ -105,8 +109,13 @@ struct Reading_state {
 };
 Reading_state St;
 // The particles of the measured parts built, at every measured step, by
-// part number; forgotten when a geometry is read.
-std::map<int, Sand_series_rec> Measured_series;
+// part number, with the measured step the part now holds; forgotten when
+// a geometry is read.
+struct Measured_rec {
+  Sand_series_rec series;
+  size_t shown = 0;  // the step whose particles the held part is
+};
+std::map<int, Measured_rec> Measured_series;
 
 std::string with_path(const std::string &name) {
   if (name.empty() || name[0] == '/' || St.path.empty()) return name;
@@ -443,6 +452,60 @@ std::string series_of(const Ds_case_rec &m, Sand_series_rec *s) {
   return "";
 }
 
+// Whether the particles of the series move, come or go between its steps:
+// the measured geometry then changes over time.
+bool series_moves(const Sand_series_rec &s) {
+  for (size_t k = 1; k < s.steps.size(); k++)
+    if (s.steps[k].xyz != s.steps[0].xyz) return true;
+  return false;
+}
+
+// The measured step of the series at time t: the last one at or before it
+// (the first before them all).
+size_t measured_step_at(const Sand_series_rec &s, float t) {
+  size_t k = 0;
+  while (k + 1 < s.steps.size() && s.steps[k + 1].time <= t) k++;
+  return k;
+}
+
+// Makes the held measured part p the particles of step k of the series:
+// one point element per particle, with the values they carry there, the
+// same at every step of the case (as the part is at each one). Values of a
+// variable the series does not carry are dropped: they were of the
+// particles of another step.
+void show_measured_step(Ds_part_rec *p, const Sand_series_rec &s, size_t k) {
+  const Sand_step_rec &st = s.steps[k];
+  const int n = (int)st.ids.size();
+  Ds_coords *to[3] = {&p->x, &p->y, &p->z};
+  for (int a = 0; a < 3; a++) {
+    Ds_floats &v = to[a]->edit();
+    v.resize(n);
+    for (int i = 0; i < n; i++) v[i] = st.xyz[3 * (size_t)i + a];
+  }
+  p->elem_type.assign(n, DS_POINT);
+  p->elem_off.resize(n + 1);
+  p->elem_conn.resize(n);
+  for (int i = 0; i <= n; i++) p->elem_off[i] = i;
+  for (int i = 0; i < n; i++) p->elem_conn[i] = i;
+  size_t per = 0;
+  for (int w : s.widths) per += (size_t)w;
+  std::vector<bool> carried(p->values.size(), false);
+  size_t offset = 0;
+  for (size_t j = 0; j < s.names.size(); offset += (size_t)s.widths[j], j++) {
+    const int id = s.vars[j];
+    if (id < 0 || (size_t)id >= p->values.size()) continue;
+    carried[id] = true;
+    Ds_floats data((size_t)s.widths[j] * n);
+    for (int c = 0; c < s.widths[j]; c++)
+      for (int i = 0; i < n; i++) data[(size_t)c * n + i] = st.values[(size_t)i * per + offset + c];
+    const Ds_values every(std::move(data));
+    for (Ds_field_rec &f : p->values[id]) f.data = every;
+  }
+  for (size_t id = 0; id < p->values.size(); id++)
+    if (!carried[id]) p->values[id].clear();
+  ds_part_changed(p);
+}
+
 // The particles of the measured case as one part of the held case: one
 // point element per particle, and the node variables of the file as
 // variables of the case, defined at each of its steps. Each variable's
@@ -529,11 +592,15 @@ int srv_read_meas(int ch) {
     St.measured = std::move(m);
   }
   St.refusal = err;
+  // Particles that move between the measured steps are fetched again by
+  // the client at each change of time.
+  const int moves = status == 0 && series_moves(St.series) ? 1 : 0;
   if (status)
     srv_log("read meas %s -> %d: %s", file.c_str(), status, err.c_str());
   else
-    srv_log("read meas %s -> 0\nread meas: %zu measured steps", file.c_str(), St.series.steps.size());
-  return ccsint(ch, 0) == 0 && ccsint(ch, status) == 0 ? 0 : -1;
+    srv_log("read meas %s -> 0\nread meas: %zu measured steps, geometry change %d", file.c_str(),
+            St.series.steps.size(), moves);
+  return ccsint(ch, moves) == 0 && ccsint(ch, status) == 0 ? 0 : -1;
 }
 
 int srv_build_measured_part(int ch) {
@@ -553,9 +620,13 @@ int srv_build_measured_part(int ch) {
           values.empty() ? " no values" : values.c_str(), skipped.empty() ? "" : "; skipped ",
           skipped.c_str());
   St.measured = Ds_case_rec();
-  Measured_series[number] = std::move(St.series);
+  Measured_rec &m = Measured_series[number];
+  m.series = std::move(St.series);
+  m.shown = 0;
   St.series = Sand_series_rec();
   srv_hold_made_part(std::move(part));
+  // Built at a later time than the series' first step: the particles of then.
+  srv_measured_follow_time(srv_active_time_now());
   return ccsint(ch, 0);
 }
 
@@ -618,14 +689,38 @@ int srv_painfull_n3s(int ch) {
   return 0;
 }
 
-const Sand_series_rec *srv_measured_series(int number) {
+namespace {
+
+// The measured record of the held part number, null when the number is no
+// measured part held (it may since have been given to another part).
+Measured_rec *measured_of(int number) {
   auto at = Measured_series.find(number);
   const Ds_part_rec *p = held_part(number);
-  // The number may since have been given to another part.
-  if (at == Measured_series.end() || !p || at->second.steps.empty() ||
-      ds_node_count(*p) != (int)at->second.steps[0].ids.size())
+  if (at == Measured_series.end() || !p || at->second.shown >= at->second.series.steps.size() ||
+      p->name != "Measured/Particle" ||
+      ds_node_count(*p) != (int)at->second.series.steps[at->second.shown].ids.size())
     return nullptr;
   return &at->second;
+}
+
+}  // namespace
+
+const Sand_series_rec *srv_measured_series(int number) {
+  const Measured_rec *m = measured_of(number);
+  return m ? &m->series : nullptr;
+}
+
+void srv_measured_follow_time(float t) {
+  for (auto &kv : Measured_series) {
+    Measured_rec *m = measured_of(kv.first);
+    if (!m) continue;
+    const size_t k = measured_step_at(m->series, t);
+    if (k == m->shown) continue;
+    show_measured_step(held_part(kv.first), m->series, k);
+    m->shown = k;
+    srv_log("measured part %d: step %zu, %zu particles", kv.first, k,
+            m->series.steps[k].ids.size());
+  }
 }
 
 std::vector<int> srv_measured_numbers() {

@@ -208,6 +208,11 @@ void srv_trace_pages_prune();
 struct Sand_series_rec;
 int srv_create_sand_traces(int ch);
 const Sand_series_rec *srv_measured_series(int number);
+// Gives each measured part held the particles of its measured step at time
+// t (the last at or before it).
+void srv_measured_follow_time(float t);
+// The server's active time (time.cpp).
+float srv_active_time_now();
 std::vector<int> srv_measured_numbers();
 // Arrows, element centres and tensor glyphs (arrows.cpp).
 int srv_arrows(int ch);

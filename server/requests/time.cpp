@@ -220,6 +220,11 @@ int srv_current_step() {
   return Tm.current;
 }
 
+float srv_active_time_now() {
+  sync_case();
+  return Tm.active;
+}
+
 int srv_var_timeset(int var) {
   if (var < 0 || (size_t)var >= Srv_case.vars.size()) return -1;
   return Srv_case.vars[var].steps.empty() ? -1 : SET_STEPS;
@@ -260,6 +265,7 @@ int srv_active_time(int ch) {
   if (std::isfinite(t)) {
     Tm.active = t;
     make_current(pos % (int)Srv_case.times.size());
+    srv_measured_follow_time(t);
   }
   int geometry = geometry_set();
   int gpos = 0;

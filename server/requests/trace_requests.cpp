@@ -79,9 +79,12 @@
 //
 // A request with values out of range (a count beyond any list, an unknown
 // variable or part) is read whole and answered: its seeds get status -2
-// (no part) or 0 (no velocity).
+// (no part) or 0 (no velocity). Pathlines asked of a case whose geometry
+// changes between steps are refused: no variable is carried and every
+// seed gets status 0, the reason on the standard error and in the log.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <memory>
@@ -311,15 +314,22 @@ int read_parents(int ch, Trace_request_rec *r) {
   return 0;
 }
 
+// Whether r asks for pathlines through a geometry that changes between
+// steps: a particle cannot be carried from one step's cells into the next
+// step's when the cells themselves move, so such a request is refused, not
+// traced through one step's field as streamlines.
+bool pathlines_over_moving_geometry(const Trace_request_rec &r) {
+  return r.type == 1 && Srv_case.times.size() >= 2 && Srv_case.geometry_changes;
+}
+
 // The steps pathlines from seeds starting at starts need: from the last
 // step at or before their earliest moment to the first at or after their
 // latest, at most as many as the case holds at once (beyond them the field
 // stays as at the last one), made present. Empty (the field taken as it is
-// at the current step) for one step, for geometry that changes between
-// steps, and when a step cannot be read.
+// at the current step) for one step and when a step cannot be read.
 std::vector<int> pathline_steps(const Trace_request_rec &r, const std::vector<float> &starts, int n) {
   const std::vector<float> &times = Srv_case.times;
-  if (r.type != 1 || times.size() < 2 || Srv_case.geometry_changes || n <= 0) return {};
+  if (r.type != 1 || times.size() < 2 || n <= 0) return {};
   double lo = *std::min_element(starts.begin(), starts.begin() + n);
   double hi = *std::max_element(starts.begin(), starts.begin() + n);
   const double total = std::isfinite(r.total) ? std::fabs(r.total) : 0;
@@ -442,6 +452,18 @@ int srv_traces(int ch) {
       ccrflt(ch, 1, &r.offset) != 0 || read_parents(ch, &r) != 0)
     return -1;
   if (!count_ok || got != n) n = 0;
+  if (pathlines_over_moving_geometry(r)) {
+    // Each seed is answered stopped, with no piece, and the reason said.
+    const char *why = "pathlines need a geometry that stays the same over time; this case's "
+                      "geometry changes between time steps";
+    srv_log("traces %d seeds: type 1 -> refused: %s", n, why);
+    fprintf(stderr, "quivane7.server: traces refused: %s\n", why);
+    Ccp_held_sends held(ch);
+    if (ccsint(ch, 0) != 0 || ccsint(ch, 0) != 0) return -1;
+    for (int id = 0; id < n; id++)
+      if (ccsint(ch, id) != 0 || ccsint(ch, TRACE_END_STOPPED) != 0) return -1;
+    return ccsint(ch, -1) == 0 && held.release() == 0 ? 0 : -1;
+  }
   const int step = srv_trace_step();
   std::vector<int> scalars, vectors;
   if (step >= 0) carried_variables(r.parents, step, &scalars, &vectors);

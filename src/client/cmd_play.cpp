@@ -240,7 +240,15 @@ static void play_nested(const char *line) {
   }
   char name[CMD_PLAY_MAXLINE + 1];
   snprintf(name, sizeof name, "%.*s", (int)n, p);
-  cmdplay(name, 0);
+  if (cmdplay(name, 0) != -1) return;
+  // The nested file was refused (nested too deep, not opened, too old): the
+  // "play:" line failed as any refused line does. Where the refusal ended
+  // every file, the outermost play fails with it.
+  Refusal_pending = 1;
+  if (Cmd_play_quit_flag)
+    Play_refused = 1;
+  else if (Cmd_play_level > 0)
+    cmd_playinterrupt();
 }
 
 // "interrupt:" line: tells the user, runs the line (which fails and so

@@ -240,6 +240,7 @@ int cmd_select_reset() {
   Call_processor = 1;
   Selection_ids.clear();
   Selection_cat[0] = '\0';
+  cmd_record_block_dropped();  // the block's lines recorded so far did nothing
   return 1;
 }
 

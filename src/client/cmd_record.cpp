@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/real_text.h"
 #include "client/command_dlog.h"
@@ -101,11 +103,74 @@ int cmd_record_to_file(const char *line) {
   return 1;
 }
 
+static std::string refused_comment(const std::string &line) { return "# refused: " + line; }
+
+// The lines of the selection block that is open, each with whether it was
+// refused by itself, until the block's end line is recorded; and the lines
+// recorded while that end ran (a processor's own lines), which follow it.
+static std::vector<std::pair<std::string, bool>> Held_block;
+static std::vector<std::string> Held_after;
+
+// Writes the held block's lines: live (the refused ones as comments), or all
+// as comments when the block as a whole was refused; then the end line and
+// the lines its run recorded.
+static int write_held_block(bool block_refused, const std::string &end) {
+  int r = 1;
+  for (const auto &l : Held_block) {
+    const std::string out = block_refused || l.second ? refused_comment(l.first) : l.first;
+    if (cmd_record_to_file(out.c_str()) < 0) r = -1;
+  }
+  if (!end.empty() && cmd_record_to_file(end.c_str()) < 0) r = -1;
+  for (const std::string &l : Held_after)
+    if (cmd_record_to_file(l.c_str()) < 0) r = -1;
+  Held_block.clear();
+  Held_after.clear();
+  return r;
+}
+
+// Whether line ends a selection block, as the line processor takes it: its
+// keyword, after the category word, is its category's end row or
+// "select_end".
+static bool ends_block(const char *line) {
+  const size_t cat_len = strcspn(line, " \t");
+  const char *p = line + cat_len;
+  while (*p == ' ' || *p == '\t') p++;
+  const std::string keyword(p, strcspn(p, " \t"));
+  if (strcasecmp(keyword.c_str(), "select_end") == 0) return true;
+  for (int k = 0; k < CMD_NCATEGORIES; k++) {
+    const char *name = Cmds_cat[k].name;
+    if (strlen(name) != cat_len || strncasecmp(name, line, cat_len) != 0) continue;
+    for (const Cmd_keyword_rec *r = Cmds_cat[k].keywords; r && r->keyword[0]; r++)
+      if (r->type == 'e' && strcasecmp(r->keyword, keyword.c_str()) == 0) return true;
+  }
+  return false;
+}
+
+int cmd_record_block_dropped() {
+  if (Held_block.empty()) return 0;
+  write_held_block(true, "");
+  return 1;
+}
+
 int cmd_record_entered(const char *line, int refused) {
   if (!line) return -1;
   // "interrupt:" fails by design: it is there to pause the replay too.
-  if (!refused || strncasecmp(line, "interrupt:", 10) == 0) return cmd_record_to_file(line);
-  return cmd_record_to_file((std::string("# refused: ") + line).c_str());
+  if (strncasecmp(line, "interrupt:", 10) == 0) refused = 0;
+  const std::string as_recorded = refused ? refused_comment(line) : line;
+  if (cmd_select_open()) {
+    // Inside a selection block: what it comes to is known at its end.
+    Held_block.emplace_back(line, refused != 0);
+    return 1;
+  }
+  if (Held_block.empty()) return cmd_record_to_file(as_recorded.c_str());
+  if (!ends_block(line)) {
+    // Recorded as the block's end ran (a selection it changed): written
+    // after the end.
+    Held_after.push_back(as_recorded);
+    return 1;
+  }
+  // The line that ended the block: the block is written as it went.
+  return write_held_block(refused != 0, as_recorded);
 }
 
 int cmdrec(const char *line) {

@@ -131,8 +131,15 @@ int cmd_record_to_file(const char *line);
 // Records a line that was entered and run (typed, played, driven): as it is
 // when it ran, as the comment "# refused: LINE" when it failed, so that a
 // replay of the record does not stop where the session went on. As
-// cmd_record_to_file.
+// cmd_record_to_file. The lines of a selection block (its select_begin and
+// id lines) are held until the block ends and then written one way with
+// it: live when its end ran, all as refused comments when its end was
+// refused, so that a replay never meets half a block; lines recorded as its
+// end ran (a selection the end changed) follow the end.
 int cmd_record_entered(const char *line, int refused);
+// Writes the held lines of a selection block that was dropped unended, as
+// refused comments. 1 when there were some.
+int cmd_record_block_dropped();
 void cmd_rec_selbynum(int cat_index, int count, const int *ids);
 void cmd_setrec_at(float *saved, float *newv, int count, int cat_index, int *flags,
                    int use_flags);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "base/ccp.h"
@@ -330,6 +331,13 @@ namespace {
 
 const int COMMON_SLOTS[] = {SLOT_FRAME, SLOT_COLORBY_PALETTE, SLOT_ELT_REP};
 
+// What each extract was made with: its parents and the element
+// representation each was extracted in, by the extract's number.
+struct Made_with {
+  std::vector<int> parents, reps;
+};
+std::map<int, Made_with> Extracts_made;
+
 // The common value of a slot over the listed parts, -1 when they differ.
 int common_value(const std::vector<int> &list, int s) {
   const Part_rec *first = list.empty() ? nullptr : part_by_number(list[0]);
@@ -416,10 +424,26 @@ int extract_part(int n, const int *list, const int *reps, int merge) {
       return -1;
     char name[PART_NAME_TEXT];
     derived_name(merge ? PART_MERGE_NAME : "Extract of part(s)", marked, name);
+    if (merge)
+      Extracts_made.erase(number);
+    else
+      Extracts_made[number] = Made_with{marked, marked_reps};
     finish_server_part(number, name, PART_EXTRACT, c, marked, common);
   }
   redraw_soon();
   return 1;
+}
+
+bool extract_made_with(int n, std::vector<int> *reps) {
+  reps->clear();
+  const Part_rec *p = part_by_number(n);
+  auto at = Extracts_made.find(n);
+  if (!p || p->type != PART_EXTRACT || at == Extracts_made.end() ||
+      std::vector<int>(p->children, p->children + std::max(0, p->children_count)) !=
+          at->second.parents)
+    return false;
+  *reps = at->second.reps;
+  return true;
 }
 
 int modify_extract_merge_part(int i) {

@@ -1,6 +1,8 @@
 // Copies of parts and iblanked parts made from structured parts.
 #pragma once
 
+#include <vector>
+
 struct Part_rec;
 // Points copy c at its source r's geometry, bar levels and values (shared,
 // never freed through the copy) and takes r's ranges and extents.
@@ -20,6 +22,10 @@ void ungroup_parts(int n, const int *list);
 // Extracts (merge 0) or merges (1) the n listed parts, each in the given
 // element representation.  1, or -1.
 int extract_part(int n, const int *list, const int *reps, int merge);
+// The element representation each parent of the extract numbered n was
+// extracted in, in the order of its parents; false (reps emptied) when not
+// known: a merge, or a part this session did not extract with those parents.
+bool extract_made_with(int n, std::vector<int> *reps);
 // The name a merged part begins with (an extract's begins otherwise).
 #define PART_MERGE_NAME "Merge of part(s)"
 

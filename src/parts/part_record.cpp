@@ -152,6 +152,19 @@ static void mark_creation(int type, int *marks, const float *v) {
   }
 }
 
+void part_rec_elt_rep(int part, int rep) {
+  const Part_rec *p = part_by_number(part);
+  if (!p || !p->attributes || p->type < 0 || p->type >= PART_ROUT_ROWS) return;
+  int marks[PART_ATTR_SLOTS] = {};
+  marks[SLOT_ELT_REP] = 1;
+  float old[PART_ATTR_SLOTS], now[PART_ATTR_SLOTS];
+  for (float &o : old) o = -1.0f;
+  memcpy(now, p->attributes, sizeof now);
+  now[SLOT_ELT_REP] = (float)rep;
+  cmd_setrec_partatt(part, old, now, "", nullptr, Part_natt[p->type], Part_cat_map[p->type],
+                     nullptr, marks, 0, 0, 1);
+}
+
 void part_rec_partattrs(int type, int part, float *values, const char *desc,
                         const char *creation, int begin_form, int kind) {
   if (type < 0 || type >= PART_ROUT_ROWS || !values) return;

@@ -13,6 +13,9 @@ extern int Recorded_selection_source;  // -1 none, 0 main part list, 2 editor li
 // defaults form) unless that source was the last one recorded.
 void part_rec_selparts(int cat_index, int count, const int *numbers, int source);
 
+// Records the element representation rep for the selected part, in the
+// form part_rec_partattrs writes with begin_form 1.
+void part_rec_elt_rep(int part, int rep);
 // Records every marked slot of a part (or of defaults, part -1) of the
 // given type.  begin_form 1 writes "part: modify_begin"/"part: modify_end",
 // 0 the type's category with "begin"/"end"; kind 0 general and creation

@@ -190,7 +190,16 @@ static void write_created_part(const Part_rec *p, std::vector<char> *todo) {
   }
   if (p->type == PART_EXTRACT) {
     // Extracts and merges have no creation block: the line that made them
-    // is given their parents again.
+    // is given their parents again. An extract takes its parents' elements
+    // as they are shown: each parent is first shown as it was when the
+    // extract was made (the parents' own representation follows later,
+    // with their other attributes).
+    std::vector<int> reps;
+    if (extract_made_with(p->number, &reps))
+      for (size_t k = 0; k < reps.size(); k++) {
+        select_parts(1, &p->children[k]);
+        part_rec_elt_rep(p->children[k], reps[k]);
+      }
     select_parts(p->children_count, p->children);
     const bool merge = strncmp(p->name, PART_MERGE_NAME, strlen(PART_MERGE_NAME)) == 0;
     context_rec("%s %s", "part:", merge ? "merge" : "extract");

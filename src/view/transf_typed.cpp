@@ -546,22 +546,10 @@ static void redraw_after_value(int mode) {
   if (n == 1) {
     display_all();
   } else if (n > 1) {
-    // Each selected viewport drawn without swapping, then every display swapped once.
-    const int saved = Viewport_current;
-    for (int k = 0; k < n; k++) {
-      Viewport_current = list[k];
-      fix_up_viewport(1);
-      viewport_overlap(list[k], nullptr, 1);
-      Stencil_current_viewport = -1;
-      noswap_display_all(4);
-    }
-    for (int d = Dpy_cnt - 1; d >= 0; d--) {
-      int code = 0, dpy = d;
-      gwin_gl_curwin(&code, 1, &dpy);
-      swap_keeping_frame(swapbuffers);
-    }
-    Viewport_current = saved;
-    fix_up_viewport(1);
+    // Several viewports turned: the picture is drawn whole, as any other
+    // redraw of them draws it. Drawn one by one over the kept scene they
+    // came out a little otherwise (their edges and what lies over them).
+    viewports_display_all();
   }
 }
 

@@ -45,6 +45,23 @@ class ContextClient : public qtest::ModelClientTest {
   // first: lines sent before the parts are made; activate: the variables
   // the parts use are activated first (else only their lines name them).
   void every_kind_comes_back(const std::vector<std::string> &first = {}, bool activate = true);
+  // The picture shown comes back from a context saved of it, restored in
+  // the same session once every part was deleted; why: said when it does not.
+  void comes_back_after_every_part_deleted(const std::string &why) {
+    qtest::Pixels before = shot("before");
+    ASSERT_TRUE(before.ok());
+    const std::string ctx = files_->file("scene.ctx");
+    ASSERT_EQ(send("file: save_context " + ctx), "ok") << c_->client->err();
+    for (const char *line : {"part: select_all", "part: delete"})
+      ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+    ASSERT_EQ(send("file: restore_context " + ctx), "ok") << c_->client->err();
+    qtest::Pixels after = shot("after");
+    ASSERT_TRUE(after.ok());
+    const long differing =
+        qtest::differing_pixels(files_->file("before.ppm"), files_->file("after.ppm"), 25);
+    EXPECT_GE(differing, 0);
+    EXPECT_LE(differing, (long)before.w * before.h / 1000) << why << "\n" << qtest::read_file(ctx);
+  }
   // A fresh client of the same set-up (same data, the same build lines),
   // its driver linked and playing without delay; null when it did not start.
   std::unique_ptr<qtest::DrivenClient> fresh_client() {
@@ -190,19 +207,51 @@ TEST_F(ContextClient, SceneComesBackInTheSameSessionAfterItsPartsWereDeleted) {
                            "part: modify_begin", "part: colorby_palette temperature",
                            "part: modify_end"})
     ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
-  qtest::Pixels before = shot("before");
+  comes_back_after_every_part_deleted("the pictures differ");
+}
+
+// An extract takes its parents' elements as they are shown: one made of the
+// hex block shown by its feature angle (the edges of its outline), the
+// block then shown whole again, comes back from a context in a fresh client
+// made of those edges, not of the faces the block shows when first built:
+// the extract alone, shown in full, looks as it did.
+TEST_F(ContextClient, AnExtractComesBackMadeOfTheElementsItWasMadeOf) {
+  const std::vector<std::string> block = {"part: select_begin", " 1", "part: select_end",
+                                          "part: modify_begin"};
+  auto lines = [&](std::initializer_list<std::vector<std::string>> groups) {
+    std::vector<std::string> out;
+    for (const auto &g : groups) out.insert(out.end(), g.begin(), g.end());
+    return out;
+  };
+  // The extract alone shown, in full.
+  const std::vector<std::string> extract_alone = {
+      "part: select_begin", " 1", " 2", " 3", "part: select_end", "part: modify_begin",
+      "part: visible OFF", "part: modify_end", "part: select_begin", " 4", "part: select_end",
+      "part: modify_begin", "part: visible ON", "part: elt_representation full",
+      "part: modify_end"};
+  const std::vector<std::string> made = lines(
+      {{"view_transf: rotate 25 35 0"}, block, {"part: elt_representation feature_angle",
+       "part: modify_end", "part: extract"}, block, {"part: elt_representation full",
+       "part: modify_end"}, extract_alone});
+  ASSERT_EQ(c_->send_all(made), "ok") << c_->client->err();
+  const qtest::Pixels before = shot("before");
   ASSERT_TRUE(before.ok());
-  const std::string ctx = files_->file("scene.ctx");
+  const std::string ctx = files_->file("extract.ctx");
   ASSERT_EQ(send("file: save_context " + ctx), "ok") << c_->client->err();
-  for (const char *line : {"part: select_all", "part: delete"})
-    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
-  ASSERT_EQ(send("file: restore_context " + ctx), "ok") << c_->client->err();
-  qtest::Pixels after = shot("after");
+  std::unique_ptr<qtest::DrivenClient> fresh = fresh_client();
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_EQ(fresh->driver.send("file: restore_context " + ctx, 60000), "ok")
+      << fresh->client->err();
+  ASSERT_EQ(fresh->send_all(extract_alone), "ok") << fresh->client->err();
+  const qtest::Pixels after = qtest::settled_graphics(*fresh, files_->file("after.ppm"));
   ASSERT_TRUE(after.ok());
   const long differing =
       qtest::differing_pixels(files_->file("before.ppm"), files_->file("after.ppm"), 25);
   EXPECT_GE(differing, 0);
-  EXPECT_LE(differing, (long)before.w * before.h / 1000) << "the pictures differ";
+  EXPECT_LE(differing, (long)before.w * before.h / 1000)
+      << "the extract came back of other elements\n" << qtest::read_file(ctx);
+  EXPECT_TRUE(fresh->driver.send_only("quit"));
+  fresh->client->wait_exit(std::chrono::seconds(30));
 }
 
 // Tools switched off stay off through a context, and the probe's entries

@@ -122,7 +122,8 @@ TEST(DriverClient, UnknownDeveloperLinesOnlyEchoAndFilesPlayOn) {
 }
 
 // Lines that fail over the driver link, a play or a context restore that
-// ends at a refused line, and a line holding a line feed: each is answered
+// ends at a refused line, a play whose files nest too deep, and a line
+// holding a line feed: each is answered
 // ERROR, and the session record keeps the failed lines as comments and no
 // line nobody sent, so that it replays whole.
 TEST(DriverClient, FailedLinesAreAnsweredErrorAndTheRecordReplaysWhole) {
@@ -130,6 +131,9 @@ TEST(DriverClient, FailedLinesAreAnsweredErrorAndTheRecordReplaysWhole) {
   const std::string played = files.file("last.cmd"), ctx = files.file("last.ctx");
   const std::string body = "view_transf: rotate 5 0 0\nview_transf: no_such_keyword 1";
   qtest::write_file(played, "VERSION 7.1\n" + body + "\n");
+  // A file that plays itself: the tenth file open at once is refused.
+  const std::string deep = files.file("deep.cmd");
+  qtest::write_file(deep, "VERSION 7.1\ncommand: delay 0\nplay: " + deep + "\n");
   qtest::write_file(ctx, "VERSION 7.1\n" + body);  // and no final line feed
   DrivenClient c({});
   ASSERT_TRUE(c.xvfb.ok());
@@ -142,6 +146,7 @@ TEST(DriverClient, FailedLinesAreAnsweredErrorAndTheRecordReplaysWhole) {
       {"file: restore_context " + files.file("missing.ctx"), "ERROR"},
       {"query_interact: save", "ERROR"},
       {"play: " + played, "ERROR"},
+      {"play: " + deep, "ERROR"},
       {"file: restore_context " + ctx, "ERROR"},
       {"query_interact: save " + files.file("nl") + "\nfile: quit", "ERROR"},
       {"command: delay 0\rcommand: delay 3", "ERROR"},
@@ -156,6 +161,7 @@ TEST(DriverClient, FailedLinesAreAnsweredErrorAndTheRecordReplaysWhole) {
   EXPECT_NE(err.find("Command file " + ctx + " stopped at its line 3, which was refused"),
             std::string::npos)
       << err;
+  EXPECT_EQ(qtest::count_of(err, "Too many recursive command files, max = 10."), 1) << err;
   EXPECT_NE(err.find("The command from the driver holds a control character (code 10 at"),
             std::string::npos)
       << err;

@@ -86,13 +86,15 @@ std::string write_series(const qtest::TempDir &dir, bool with_ids) {
   return dir.file("sand_0001.vtk");
 }
 
-int read_meas(int ch, const std::string &path) {
+// The status of a measured read; the particles move between the steps of
+// a series that was read, and not in a single file or in nothing read.
+int read_meas(int ch, const std::string &path, int moves = 0) {
   int change = -1, status = -1;
   EXPECT_EQ(ccsstr(ch, "read meas", 9), 0);
   EXPECT_EQ(ccsstr(ch, path.c_str(), (int)path.size()), 0);
   EXPECT_EQ(ccrint(ch, 1, &change), 0);
   EXPECT_EQ(ccrint(ch, 1, &status), 0);
-  EXPECT_EQ(change, 0);
+  EXPECT_EQ(change, status == 0 ? moves : 0) << path;
   return status;
 }
 
@@ -146,7 +148,7 @@ TEST(ServerTraceSand, ParticlesAreFollowedOverTheSeriesByIdOrByIndex) {
     SCOPED_TRACE(with_ids ? "named by id" : "named by index");
     qtest::TempDir dir("srvsand");
     DataServer s("vtk/mixed.vtk");
-    ASSERT_EQ(read_meas(s.ch, write_series(dir, with_ids)), 0);
+    ASSERT_EQ(read_meas(s.ch, write_series(dir, with_ids), 1), 0);
     ASSERT_EQ(build_measured(s.ch, 5), 0);
     Sand_reply r = sand_traces(s.ch, {5});
 
@@ -254,7 +256,7 @@ TEST(ServerTraceSand, TraceIdsRunOverEveryMeasuredPartAndBadParentsAddNothing) {
   // Part 7 the single file (5 particles), part 6 the series (5 particles).
   ASSERT_EQ(read_meas(s.ch, qtest::test_data() + "/vtk/particles.vtk"), 0);
   ASSERT_EQ(build_measured(s.ch, 7), 0);
-  ASSERT_EQ(read_meas(s.ch, write_series(dir, true)), 0);
+  ASSERT_EQ(read_meas(s.ch, write_series(dir, true), 1), 0);
   ASSERT_EQ(build_measured(s.ch, 6), 0);
   const Sand_reply series = sand_traces(s.ch, {6});
   const Sand_reply single = sand_traces(s.ch, {7});

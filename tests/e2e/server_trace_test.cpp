@@ -599,6 +599,35 @@ TEST(ServerTrace, PathlineTakesTheFieldBetweenTheStepsAroundEachMoment) {
   EXPECT_NEAR(r.records[0].xyz[3 * (r.records[0].n - 1) + 1], 0.2, 1e-5);
 }
 
+// Over a block that rises between its steps no particle can be carried
+// from one step's cells into the next step's: pathlines are refused, each
+// seed stopped with no piece and the reason logged; streamlines are traced.
+TEST(ServerTrace, PathlinesOverAGeometryThatMovesAreRefused) {
+  qtest::TempDir dir("srvtrace");
+  write_vtk(dir.file("rise_0001.vtk"), 6, 6, 6, {0, 0, 0.25}, 0.2, 0.2, false, Uniform);
+  DataServer s(write_vtk(dir.file("rise_0000.vtk"), 6, 6, 6, {0, 0, 0}, 0.2, 0.2, false, Uniform));
+  ASSERT_TRUE(s.model.geometry_changes);
+  Trace_ask a({0.2f, 0.2f, 0.5f, 0.4f, 0.4f, 0.6f}, var_id(s.model, "V"), 0.5f);
+  a.type = 1;
+  a.starts = {0.25f, 0.5f};
+  Trace_reply r = traces_of(s.ch, a);
+  EXPECT_TRUE(r.scalars.empty() && r.vectors.empty());
+  ASSERT_EQ(r.records.size(), 2u);
+  for (int id = 0; id < 2; id++) {
+    EXPECT_EQ(r.records[id].id, id);
+    EXPECT_EQ(r.records[id].n, 0) << "a piece was traced for seed " << id;
+    EXPECT_EQ(r.records[id].status, 0) << id;
+  }
+  EXPECT_NE(s.synced_log().find("traces 2 seeds: type 1 -> refused: pathlines need a geometry that "
+                                "stays the same over time"),
+            std::string::npos)
+      << s.log();
+  a.type = 0;
+  r = traces_of(s.ch, a);
+  ASSERT_EQ(r.records.size(), 2u);
+  for (const Record &p : r.records) EXPECT_GE(p.n, 2);
+}
+
 TEST(ServerTrace, ATraceThatNeverLeavesStopsAtItsPointLimit) {
   qtest::TempDir dir("srvtrace");
   DataServer s(rotation_data(dir, false));

@@ -249,7 +249,8 @@ struct LoneRedraw {
 // scene once, as a whole redraw draws it, however many such redraws came
 // before: the picture after three of them is the whole redraw's, pixel for
 // pixel.  Drawn again over the kept frame, their smoothed edges grew bolder
-// with each one.
+// with each one; a turn of both viewports selected together drew them a
+// little otherwise than a whole redraw.
 TEST_F(ViewTransf, LoneViewportRedrawsShowWhatAWholeRedrawShows) {
   for (const char *line :
        {"variables: activate temperature", "legend: select_palette_begin", "temperature",
@@ -271,6 +272,7 @@ TEST_F(ViewTransf, LoneViewportRedrawsShowWhatAWholeRedrawShows) {
       {"a turn, then the view stored under F5 recalled",
        {1},
        {"view_transf: rotate 0 10 0", "view_transf: view_recall F5"}},
+      {"a turn of both viewports selected together", {0, 1}, {"view_transf: rotate 0 10 0"}},
   };
   for (const LoneRedraw &way : ways) {
     SCOPED_TRACE(way.name);

@@ -162,7 +162,7 @@ TEST_F(Playback, NestingStopsAtTheTenthFileAndEndsAllPlayback) {
   std::string self = dir.file("self.cmd");
   file("self.cmd", "VERSION 7.1\npart: count 1\nplay: " + self + "\npart: count 2\n");
   testing::internal::CaptureStderr();
-  EXPECT_EQ(cmdplay(self.c_str(), 0), 1);
+  EXPECT_EQ(cmdplay(self.c_str(), 0), -1);  // the play failed with the refused file
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(Counts, std::vector<int>(9, 1));  // nine files open at once, none goes on
   EXPECT_EQ(qtest::count_of(err, "ERROR: Too many recursive command files, max = 10.\n"), 1)
