@@ -400,13 +400,13 @@ long pixels_off(const qtest::Pixels &a, const qtest::Pixels &b) {
 }
 
 // Where the pictures of a difference are kept ("" nowhere).
-std::string Keep_dir;
+std::string Keep_dir, Keep_tag;
 int Kept = 0;
 
 // Keeps the two pictures of a difference in Keep_dir; their names, for the report.
 std::string keep_pair(const std::string &a, const std::string &b) {
   if (Keep_dir.empty()) return "";
-  const std::string n = Keep_dir + "/diff-" + std::to_string(++Kept);
+  const std::string n = Keep_dir + "/diff-" + Keep_tag + std::to_string(++Kept);
   qtest::write_file(n + "-want.ppm", qtest::read_file(a));
   qtest::write_file(n + "-got.ppm", qtest::read_file(b));
   return " (pictures " + n + "-want.ppm, " + n + "-got.ppm)";
@@ -512,7 +512,8 @@ class Session {
 
 // What a finding is of; each kind is checked the same way when found and
 // when its shrunk lines are played again.
-enum class Kind { Crash, Hang, Sanitizer, NoFile, RefusalChanged, ReplayDiffers, RestoreDiffers };
+// In the order their findings are shrunk.
+enum class Kind { Crash, Hang, Sanitizer, NoFile, RestoreDiffers, ReplayDiffers, RefusalChanged };
 
 const char *kind_name(Kind k) {
   switch (k) {
@@ -618,7 +619,7 @@ std::string replay_differs(Session &s, const std::string &tag) {
   if (a != "ok") {
     std::string kept;
     if (!Keep_dir.empty()) {
-      kept = Keep_dir + "/record-" + std::to_string(++Kept) + ".cmd";
+      kept = Keep_dir + "/record-" + Keep_tag + std::to_string(++Kept) + ".cmd";
       qtest::write_file(kept, rec);
       kept = " (record " + kept + ")";
     }
@@ -666,6 +667,14 @@ std::string restore_differs(Session &s, const std::string &tag) {
   return "";
 }
 
+// Whether the picture goes on changing by itself (an animation running, a
+// pulse): then a difference after a refused line is not the line's.
+bool moving(Session &s, const qtest::Pixels &after) {
+  long off = 0;
+  const qtest::Pixels again = s.picture("again");
+  return !same_picture(after, again, &off);
+}
+
 // Whether the finding's kind shows after the actions, in a fresh session:
 // what showed, or "" when it did not.
 std::string shows(Kind kind, const Setup &setup, const Model &model,
@@ -710,7 +719,7 @@ std::string shows(Kind kind, const Setup &setup, const Model &model,
       if (after_parts != before_parts)
         return "a refused line changed the part count from " + std::to_string(before_parts) +
                " to " + std::to_string(after_parts);
-      if (!same_picture(before, after, &off))
+      if (!same_picture(before, after, &off) && !moving(s, after))
         return "a refused line changed " + std::to_string(off) + " pixels of the picture";
       return "";
     }
@@ -739,8 +748,8 @@ std::vector<Action> shrink(Kind kind, const Setup &setup, const Model &model,
     bool dropped = true;
     while (dropped) {
       dropped = false;
-      const size_t droppable = actions.size() - (keep_last ? 1 : 0);
-      for (size_t at = 0; at + chunk <= droppable && Clock::now() < limit;) {
+      // (the actions kept shrink as chunks are dropped)
+      for (size_t at = 0; at + chunk + (keep_last ? 1 : 0) <= actions.size() && Clock::now() < limit;) {
         std::vector<Action> fewer(actions.begin(), actions.begin() + at);
         fewer.insert(fewer.end(), actions.begin() + at + chunk, actions.end());
         if (!shows(kind, setup, model, fewer).empty()) {
@@ -825,6 +834,7 @@ class Explorer {
     const auto end = start + std::chrono::milliseconds((long)(o_.minutes * 60000));
     mkdir(o_.out.c_str(), 0755);
     Keep_dir = o_.out;
+    Keep_tag = std::to_string(o_.seed) + "-";
     while (Clock::now() < end) {
       const Model &model = gen_.one(models());
       sessions_++;
@@ -838,9 +848,15 @@ class Explorer {
       walk(s, setup, model, end);
     }
     seconds_ = std::chrono::duration<double>(Clock::now() - start).count();
+    write_report();  // the walk's findings as they are, before the shrinking
     // The findings shrunk, after the walk (bounded per finding).
     const auto shrink_end =
         Clock::now() + std::chrono::milliseconds((long)(std::max(5.0, o_.minutes) * 60000));
+    // The answers' findings first (a crash, a hang, a save that wrote
+    // nothing), then restores and replays, then refusals.
+    std::stable_sort(findings_.begin(), findings_.end(), [](const Finding &a, const Finding &b) {
+      return (int)a.kind < (int)b.kind;
+    });
     for (Finding &f : findings_) {
       const auto t0 = Clock::now();
       if (t0 >= shrink_end) {
@@ -872,8 +888,12 @@ class Explorer {
     // (its numbers and paths aside): the walk's last action need not be
     // what made it.
     std::string said;
-    for (char c : what.substr(0, 120))
-      if (!isdigit((unsigned char)c)) said += c;
+    bool quoted = false;
+    for (char c : what.substr(0, 160)) {
+      if (c == '"') quoted = !quoted;
+      if (!quoted && !isdigit((unsigned char)c)) said += c;
+    }
+    said = said.substr(0, 110);
     const std::string key =
         std::string(kind_name(kind)) + " " +
         (kind == Kind::ReplayDiffers || kind == Kind::RestoreDiffers
@@ -952,7 +972,7 @@ class Explorer {
           found(Kind::RefusalChanged, s, done,
                 "a refused line changed the part count from " + std::to_string(before_parts) +
                     " to " + std::to_string(after_parts));
-        else if (!same_picture(before, after, &off))
+        else if (!same_picture(before, after, &off) && !moving(s, after))
           found(Kind::RefusalChanged, s, done,
                 "a refused line changed " + std::to_string(off) + " pixels of the picture");
       }
@@ -986,7 +1006,8 @@ class Explorer {
     for (const Finding &f : findings_) {
       o << "## Finding " << ++n << ": " << kind_name(f.kind) << " (model " << f.model << ")\n\n";
       o << f.what.substr(0, 1500) << "\n\n";
-      o << (f.reproduced ? "Shrunk from " + std::to_string(f.actions.size()) + " to " +
+      o << (!f.tried && f.shrunk.empty() ? std::string("Not shrunk yet")
+            : f.reproduced ? "Shrunk from " + std::to_string(f.actions.size()) + " to " +
                                std::to_string(f.shrunk.size()) + " actions in " +
                                std::to_string((int)f.shrink_s) + " s"
                          : f.tried ? "Did not show again in a fresh session (the whole walk is kept)"
@@ -994,8 +1015,9 @@ class Explorer {
         << "; screenshot: " << (f.shot.empty() ? "none" : f.shot) << "\n\n";
       const std::string file = o_.out + "/finding-" + std::to_string(o_.seed) + "-" +
                                std::to_string(n) + ".txt";
-      qtest::write_file(file, finding_text(f, f.shrunk));
-      o << "Reproduction (" << file << "):\n\n```\n" << finding_text(f, f.shrunk) << "```\n\n";
+      const std::string text = finding_text(f, f.shrunk.empty() ? f.actions : f.shrunk);
+      qtest::write_file(file, text);
+      o << "Reproduction (" << file << "):\n\n```\n" << text << "```\n\n";
     }
     o << "## Keywords not reached\n\n";
     std::string missing;
