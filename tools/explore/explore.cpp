@@ -538,6 +538,9 @@ bool kind_of(const std::string &name, Kind *k) {
   return false;
 }
 
+// The key of an action that is the explorer's count of the parts.
+const char *const Part_count = "explore: count the parts";
+
 struct Finding {
   Kind kind = Kind::Crash;
   std::string setup, model, what, shot;
@@ -547,10 +550,29 @@ struct Finding {
   double shrink_s = 0;
 };
 
-// Whether a keyword saves into the file it names.
+// Whether a keyword saves into the file it names: one that begins with
+// "save", "print" or "export" (not a setting such as "image_printer_command";
+// not "file: save_geometric_entities", which the "file:" category accepts
+// and leaves to "savegeom:").
 bool is_save(const std::string &key) {
-  return key.find("save") != std::string::npos || key.find("print") != std::string::npos ||
-         key.find("export") != std::string::npos;
+  if (key == "file: save_geometric_entities") return false;
+  const std::string kw = key.substr(key.find(' ') + 1);
+  for (const char *w : {"save", "print", "export"})
+    if (kw.compare(0, strlen(w), w) == 0 && (kw.size() == strlen(w) || kw[strlen(w)] == '_'))
+      return true;
+  return false;
+}
+
+// Whether path is a file that is not empty, or a folder holding one.
+bool holds_something(const std::string &path) {
+  if (!qtest::read_file(path).empty()) return true;
+  DIR *d = opendir(path.c_str());
+  if (!d) return false;
+  bool any = false;
+  while (dirent *e = readdir(d))
+    if (e->d_name[0] != '.' && holds_something(path + "/" + e->d_name)) any = true;
+  closedir(d);
+  return any;
 }
 
 // After a save answered ok: "" when it wrote the file it names (or files
@@ -565,7 +587,7 @@ std::string save_missing(const std::string &f, const Action &a) {
     while (dirent *e = readdir(d)) {
       const std::string name = e->d_name;
       if (name.compare(0, stem.size(), stem) == 0 && (name.size() == stem.size() || name[stem.size()] == '.' || name[stem.size()] == '_'))
-        if (!qtest::read_file(dir + "/" + name).empty()) written.push_back(dir + "/" + name);
+        if (holds_something(dir + "/" + name)) written.push_back(dir + "/" + name);
     }
     closedir(d);
   }
@@ -589,7 +611,10 @@ struct Played {
 
 Played play(Session &s, const std::vector<Action> &actions, size_t count) {
   Played p;
-  for (size_t i = 0; i < count && i < actions.size(); i++)
+  for (size_t i = 0; i < count && i < actions.size(); i++) {
+    // The explorer's own count of the parts (selections by number, lines
+    // of the session too), made again where the walk made it.
+    if (actions[i].key == Part_count) s.parts();
     for (const std::string &l : actions[i].lines) {
       p.last_answer = s.send(l);
       if (p.last_answer == "<fail>") {
@@ -600,6 +625,7 @@ Played play(Session &s, const std::vector<Action> &actions, size_t count) {
         return p;
       }
     }
+  }
   p.sanitized = sanitizer_report(s.err());
   return p;
 }
@@ -935,6 +961,7 @@ class Explorer {
       if (watch) {
         before_parts = s.parts();
         before = s.picture("before");
+        done.push_back(Action{{}, Part_count, "", false});
       }
       std::string answer;
       for (const std::string &l : a.lines) {
@@ -967,6 +994,7 @@ class Explorer {
       if (watch && answer == "ERROR") {
         const qtest::Pixels after = s.picture("after");
         const int after_parts = s.parts();
+        const Action count{{}, Part_count, "", false};
         long off = 0;
         if (after_parts != before_parts)
           found(Kind::RefusalChanged, s, done,
@@ -975,11 +1003,16 @@ class Explorer {
         else if (!same_picture(before, after, &off) && !moving(s, after))
           found(Kind::RefusalChanged, s, done,
                 "a refused line changed " + std::to_string(off) + " pixels of the picture");
+        done.push_back(count);
       }
       if (!replayed && (i + 1) % 20 == 0 && Clock::now() < end) {
         restores_++;
         const std::string why = restore_differs(s, "r" + std::to_string(i));
         if (!why.empty()) found(Kind::RestoreDiffers, s, done, why);
+        // The save and the count it made are part of the session from now on.
+        done.push_back(Action{{"file: save_context {out}/r" + std::to_string(i) + ".ctx"},
+                              "file: save_context", "", true});
+        done.push_back(Action{{}, Part_count, "", false});
         if (!s.running()) return;
       }
     }
