@@ -563,21 +563,10 @@ bool is_save(const std::string &key) {
   return false;
 }
 
-// Whether path is a file that is not empty, or a folder holding one.
-bool holds_something(const std::string &path) {
-  if (!qtest::read_file(path).empty()) return true;
-  DIR *d = opendir(path.c_str());
-  if (!d) return false;
-  bool any = false;
-  while (dirent *e = readdir(d))
-    if (e->d_name[0] != '.' && holds_something(path + "/" + e->d_name)) any = true;
-  closedir(d);
-  return any;
-}
 
-// After a save answered ok: "" when it wrote the file it names (or files
-// beginning with its name, its own endings put on) and a picture saved
-// reads back; else what is wrong.
+// After a save answered ok: "" when it wrote the file it names (or files or
+// a folder beginning with its name, its own endings put on) and a picture
+// saved reads back; else what is wrong.
 std::string save_missing(const std::string &f, const Action &a) {
   const size_t slash = f.rfind('/');
   const std::string dir = f.substr(0, slash), base = f.substr(slash + 1);
@@ -587,7 +576,7 @@ std::string save_missing(const std::string &f, const Action &a) {
     while (dirent *e = readdir(d)) {
       const std::string name = e->d_name;
       if (name.compare(0, stem.size(), stem) == 0 && (name.size() == stem.size() || name[stem.size()] == '.' || name[stem.size()] == '_'))
-        if (holds_something(dir + "/" + name)) written.push_back(dir + "/" + name);
+        written.push_back(dir + "/" + name);  // (a file of no constants is empty)
     }
     closedir(d);
   }
@@ -763,11 +752,38 @@ std::string shows(Kind kind, const Setup &setup, const Model &model,
   return "";
 }
 
+// What a finding says, without what changes from one run to the next: its
+// numbers, texts in quotes (the line named) and paths.
+std::string signature(const std::string &what) {
+  std::string out, word;
+  bool quoted = false;
+  auto flush = [&] {
+    if (word.find('/') == std::string::npos) out += word;
+    word.clear();
+  };
+  for (char c : what.substr(0, 200)) {
+    if (c == '"') quoted = !quoted;
+    if (quoted || c == '"' || isdigit((unsigned char)c)) continue;
+    if (c == ' ' || c == '\n') {
+      flush();
+      out += ' ';
+    } else {
+      word += c;
+    }
+  }
+  flush();
+  return out.substr(0, 100);
+}
+
 // The fewest actions that still show the finding: chunks dropped, halves
 // first, then single actions, while it still shows; the last action (the
 // one a finding of an answer is about) is kept. Bounded by limit.
 std::vector<Action> shrink(Kind kind, const Setup &setup, const Model &model,
-                           std::vector<Action> actions, Clock::time_point limit) {
+                           std::vector<Action> actions, const std::string &what,
+                           Clock::time_point limit) {
+  // Fewer actions still show it when they show the same (another fault of
+  // the same kind met on the way is not this one).
+  const std::string want = signature(what);
   const bool keep_last = kind != Kind::ReplayDiffers && kind != Kind::RestoreDiffers;
   if (actions.size() <= (keep_last ? 1u : 0u)) return actions;
   for (size_t chunk = std::max<size_t>(1, actions.size() / 2); chunk >= 1; chunk /= 2) {
@@ -778,7 +794,7 @@ std::vector<Action> shrink(Kind kind, const Setup &setup, const Model &model,
       for (size_t at = 0; at + chunk + (keep_last ? 1 : 0) <= actions.size() && Clock::now() < limit;) {
         std::vector<Action> fewer(actions.begin(), actions.begin() + at);
         fewer.insert(fewer.end(), actions.begin() + at + chunk, actions.end());
-        if (!shows(kind, setup, model, fewer).empty()) {
+        if (signature(shows(kind, setup, model, fewer)) == want) {
           actions = fewer;
           dropped = true;
         } else {
@@ -891,8 +907,8 @@ class Explorer {
       }
       const Model &model = *find_model(f.model);
       f.tried = true;
-      f.reproduced = !shows(f.kind, setup, model, f.actions).empty();
-      f.shrunk = f.reproduced ? shrink(f.kind, setup, model, f.actions,
+      f.reproduced = signature(shows(f.kind, setup, model, f.actions)) == signature(f.what);
+      f.shrunk = f.reproduced ? shrink(f.kind, setup, model, f.actions, f.what,
                                        std::min(shrink_end, t0 + std::chrono::minutes(3)))
                               : f.actions;
       f.shrink_s = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -913,13 +929,7 @@ class Explorer {
     // A difference on replay or restore is kept once for each message
     // (its numbers and paths aside): the walk's last action need not be
     // what made it.
-    std::string said;
-    bool quoted = false;
-    for (char c : what.substr(0, 160)) {
-      if (c == '"') quoted = !quoted;
-      if (!quoted && !isdigit((unsigned char)c)) said += c;
-    }
-    said = said.substr(0, 110);
+    const std::string said = signature(what);
     const std::string key =
         std::string(kind_name(kind)) + " " +
         (kind == Kind::ReplayDiffers || kind == Kind::RestoreDiffers
