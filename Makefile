@@ -41,7 +41,7 @@ TEST_ENV := LP_NUM_THREADS=2 \
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps build check check-together sanitize sanitize-build fuzz demo bench clean ci-times gallery
+.PHONY: deps build check check-together sanitize sanitize-build fuzz demo bench clean ci-times gallery explore
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -110,6 +110,19 @@ demo: deps $(BUILD)/build.ninja
 # suites run in check, without writing the pictures.
 gallery: build
 	$(TEST_ENV) QUIVANE7_HOME=$(HOMEDIR) tools/gallery/gallery.sh $(BUILD)
+
+# Random sessions of the real client walked from its own command tables and
+# checked against the program itself, for MINUTES from SEED, in the set-up
+# SETUP (plain: 1280x1024; small: 1024x768 with -smallscreen; mgd: the
+# detached display); the report is $(BUILD)/explore/report-SEED.md, each
+# finding shrunk beside it.  Never part of check.
+SEED    ?= 1
+MINUTES ?= 10
+SETUP   ?= plain
+explore: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target quivane_explore
+	LP_NUM_THREADS=2 QUIVANE7_HOME=$(HOMEDIR) $(BUILD)/quivane_explore --seed $(SEED) \
+	  --minutes $(MINUTES) --setup $(SETUP) --out $(BUILD)/explore
 
 # Release build and timings on the large generated grids (never part of
 # check), built in $(RELEASE_BUILD): a table, and $(BUILD)/bench/results.json.
