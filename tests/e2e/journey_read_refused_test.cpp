@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "data/data_format.h"
 #include "data/ui/data_windep.h"
 #include "journey_geom.h"
 #include "ui/file_select.h"
@@ -61,6 +62,55 @@ TEST_P(JourneyReadRefused, TheReasonShowsOverTheDialogItBringsBack) {
     click(XmFileSelectionBoxGetChild(Fileselect_dialog, XmDIALOG_CANCEL_BUTTON));
     ASSERT_TRUE(wait_for([] { return !up(Fileselect_dialog); }));
   }
+}
+
+// Whether any reader's loader dialog is up.
+bool a_loader_up() {
+  for (Widget d : {File_genericdata_dialog, File_tarvdata_dialog, File_abaqusdata_dialog,
+                   File_plot3ddata_dialog, File_n3sdata_dialog, File_estetdata_dialog,
+                   File_estetvctbld_dialog})
+    if (d && JourneyReadRefused::up(d)) return true;
+  return false;
+}
+
+// The refusal each format gives to an Okay without a file name.
+std::string refusal_of(int code) {
+  if (code == 1) return "ERROR: Must enter a geometry or a results file name.";
+  if (code == 3) return "ERROR: Must enter a both the geometry and results file name.";
+  return "ERROR: Must enter the geometry file name.";
+}
+
+// Okay with the file fields empty, for every format row the Data Reader
+// offers: the error box says which name is missing, no loader opens and the
+// session record gains nothing.
+TEST_P(JourneyReadRefused, OkayWithoutAFileNameSaysWhichNameIsMissing) {
+  if (alone()) return;
+  const std::string before = record();
+  menu("File", {"Data (Reader)..."});
+  ASSERT_TRUE(wait_for([] { return up(Fileselect_dialog); })) << "the Data Reader is not up";
+  int walked = 0;
+  for (int r = 0; r < DATA_FORMAT_ROWS; r++) {
+    if (!XtIsManaged(Data_format_menu[r].widget)) continue;
+    const std::string label = text_of(Data_format_menu[r].widget);
+    SCOPED_TRACE(label);
+    if (!up(Fileselect_dialog)) menu("File", {"Data (Reader)..."});
+    ASSERT_TRUE(wait_for([] { return up(Fileselect_dialog); })) << "the Data Reader is not up";
+    choose(Fileselect_format_optmen, label);
+    type_into(Fileselect_geom_text, "", false);
+    if (XtIsSensitive(Fileselect_result_text)) type_into(Fileselect_result_text, "", false);
+    click(Fileselect_okay_but);
+    ASSERT_TRUE(wait_for([] { return Err_dialog && XtIsManaged(Err_dialog); })) << "no error box";
+    EXPECT_EQ(text_of(Disperr_errlabel).rfind(refusal_of(Data_format_rows[r].code), 0), 0u)
+        << text_of(Disperr_errlabel);
+    EXPECT_FALSE(a_loader_up()) << "a loader opened with nothing to load";
+    EXPECT_EQ(record(), before) << "the refused Okay was recorded";
+    click(XtNameToWidget(Err_dialog, "de-frame.de-form.Okay"));
+    ASSERT_TRUE(wait_for([] { return !XtIsManaged(Err_dialog); }, 3000));
+    walked++;
+  }
+  EXPECT_GE(walked, 11) << "the fixed formats were not all offered";
+  if (up(Fileselect_dialog)) click(XmFileSelectionBoxGetChild(Fileselect_dialog, XmDIALOG_CANCEL_BUTTON));
+  ASSERT_TRUE(wait_for([] { return !up(Fileselect_dialog); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyReadRefused,
