@@ -9,6 +9,7 @@
 #include <Xm/FileSB.h>
 
 #include <string>
+#include <vector>
 
 #include "data/data_format.h"
 #include "data/ui/data_windep.h"
@@ -110,6 +111,39 @@ TEST_P(JourneyReadRefused, OkayWithoutAFileNameSaysWhichNameIsMissing) {
   }
   EXPECT_GE(walked, 11) << "the fixed formats were not all offered";
   if (up(Fileselect_dialog)) click(XmFileSelectionBoxGetChild(Fileselect_dialog, XmDIALOG_CANCEL_BUTTON));
+  ASSERT_TRUE(wait_for([] { return !up(Fileselect_dialog); }));
+}
+
+// A name typed for one format's files does not stay for the next format's:
+// for each offered format row in turn, names typed into every field it
+// leaves open are gone once the next row is chosen, while choosing the
+// same row again keeps them.
+TEST_P(JourneyReadRefused, AFormatChangeEmptiesTheNamesTypedForTheFormatBefore) {
+  if (alone()) return;
+  menu("File", {"Data (Reader)..."});
+  ASSERT_TRUE(wait_for([] { return up(Fileselect_dialog); })) << "the Data Reader is not up";
+  std::vector<std::string> labels;
+  for (int r = 0; r < DATA_FORMAT_ROWS; r++)
+    if (XtIsManaged(Data_format_menu[r].widget)) labels.push_back(text_of(Data_format_menu[r].widget));
+  ASSERT_GE(labels.size(), 2u);
+  const Widget fields[] = {Fileselect_geom_text, Fileselect_result_text, Fileselect_meas_text};
+  for (size_t k = 0; k < labels.size(); k++) {
+    const std::string &from = labels[k], &to = labels[(k + 1) % labels.size()];
+    SCOPED_TRACE(from + " to " + to);
+    choose(Fileselect_format_optmen, from);
+    int typed = 0;
+    for (Widget f : fields)
+      if (XtIsSensitive(f)) {
+        type_into(f, "box.vtk", false);
+        typed++;
+      }
+    ASSERT_GT(typed, 0) << "no field open";
+    choose(Fileselect_format_optmen, from);
+    EXPECT_EQ(text_of(Fileselect_geom_text), "box.vtk") << "the same format emptied the name";
+    choose(Fileselect_format_optmen, to);
+    for (Widget f : fields) EXPECT_EQ(text_of(f), "") << XtName(f) << " keeps the name";
+  }
+  click(XmFileSelectionBoxGetChild(Fileselect_dialog, XmDIALOG_CANCEL_BUTTON));
   ASSERT_TRUE(wait_for([] { return !up(Fileselect_dialog); }));
 }
 
