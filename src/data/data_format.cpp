@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "data/pbuild.h"
+#include "model/case_files.h"
 
 const Data_format_row_rec Data_format_rows[DATA_FORMAT_ROWS] = {
     {"Case", 10},           {"Quivane 5", 0},         {"ABAQUS", 8},
@@ -84,13 +85,26 @@ int data_format_setup(int code, Data_format_setup_rec *out) {
   }
   out->meas_on = l.meas_on;
   out->meshtype = l.meshtype;
+  out->clear_geom = out->clear_result = out->clear_meas = 0;
   return 0;
 }
+
+// The format the data section was last set up for, -1 before the first.
+static int Setup_shown = -1;
 
 void data_setup_format(int code, int) {
   Data_format_setup_rec setup;
   if (data_format_setup(code, &setup) < 0) return;
   Data_meshtype[Case_num] = setup.meshtype;
+  // Each format names its own kinds of file (a case file, a grid, a neutral
+  // file): a name typed for the format shown before would be read as this
+  // one's, so a change of format empties the fields of data not yet read.
+  const int c = Case_num;
+  const bool changed = Setup_shown >= 0 && code != Setup_shown;
+  Setup_shown = code;
+  setup.clear_geom = changed && !Gexist[c];
+  setup.clear_result = changed && !Rexist[c];
+  setup.clear_meas = changed && !Mexist[c];
   if (Data_setup_format_windep) Data_setup_format_windep(&setup);
 }
 

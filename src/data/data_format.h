@@ -29,6 +29,9 @@ struct Data_format_setup_rec {
   int result_on;            // 1 = result field and button sensitive
   int meas_on;              // 1 = measured field and button sensitive
   int meshtype;             // 1 structured, 0 otherwise
+  // 1 = the field's name is emptied: it was typed for another format's
+  // files and that kind of data has not been read for the case.
+  int clear_geom, clear_result, clear_meas;
 };
 
 struct Plot3d_read_settings_rec {

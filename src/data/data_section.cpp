@@ -114,6 +114,13 @@ int data_simple_loader_text(int format, const char **title, const char **topic) 
   return -1;
 }
 
+// Whether a file name is empty or only blanks (the read strips blanks).
+static bool blank_name(const char *name) {
+  for (; *name; name++)
+    if (*name != ' ' && *name != '\t') return false;
+  return true;
+}
+
 // The read of the section, then the loader of code when it succeeded.
 static int read_then_load(int code) {
   int r = data_setup_apply(0);
@@ -128,6 +135,12 @@ int data_read_byformat() {
   int code = f.format;
   if (Gexist[c] && code != Data_format[c]) {
     disperr("The format for this case cannot be changed unless you replace the case.");
+    return -1;
+  }
+  // Every other format's first file is required: without it a case that
+  // has no geometry yet would record an empty read or open an empty loader.
+  if (code != 1 && code != 3 && !Gexist[c] && blank_name(f.geom)) {
+    disperr("Must enter the geometry file name.\n");
     return -1;
   }
   const char *title = nullptr, *topic = nullptr;

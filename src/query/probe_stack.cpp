@@ -64,6 +64,7 @@ const float Defaults[IQ_WORDS] = {2.0f, -1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0
 
 float Iq_attr[IQ_WORDS];           // the settings block
 std::vector<Iq_entry_rec> Stack;   // the entries, oldest first; Iq_count of them
+int Inactive_told = -1;            // id of the inactive probe variable last told of, -1 none
 float Request_time[MAX_CASES];     // current time last sent with "point get query", per case
 bool Request_sent[MAX_CASES];      // a "point get query" went to that case's server
 
@@ -223,6 +224,25 @@ Iq_entry_rec fresh_entry(int action) {
   return e;
 }
 
+// A scalar or vector probe variable that is not active has no values, so
+// every entry shows "Undef. ": the message window says why, once for each
+// variable (again after it was active in between).
+void tell_inactive_variable() {
+  const int type = word_int(Iq_attr[IQ_TYPE]);
+  const int r = var_row(word_int(Iq_attr[IQ_VARIABLE]));
+  if ((type != 0 && type != 1) || r < 0 || Variables[r].active) {
+    Inactive_told = -1;
+    return;
+  }
+  if (Inactive_told == Variables[r].id) return;
+  Inactive_told = Variables[r].id;
+  char line[VAR_NAME_LEN + 96];
+  snprintf(line, sizeof line,
+           "Probe variable %s is not active: its values show Undef. until it is activated.",
+           Variables[r].name);
+  caddtxt(line);
+}
+
 // Makes a new entry (dropping the oldest when the stack is full), computes
 // its outputs and refreshes the listing.  Nothing when the settings leave
 // no room.
@@ -233,6 +253,7 @@ void make_entry(const Iq_entry_rec &e) {
   sync_count();
   Iq_active = 1;
   iq_calc_output(Iq_count - 1);
+  tell_inactive_variable();
   intrprobeq_valueinfo_initref();
 }
 
@@ -311,6 +332,7 @@ void iq_probe_reset() {
   sync_count();
   Iq_active = 0;
   Iq_last_time = -1.0f;
+  Inactive_told = -1;
   for (int c = 0; c < MAX_CASES; c++) Request_sent[c] = false;
   if (Probe_windep.refresh) Probe_windep.refresh();
 }

@@ -471,6 +471,27 @@ TEST_P(JourneyProbeRoad, ProbePickedWithTheLeftButtonTheMouseKeysDialogMadeThePi
   EXPECT_NE(text_of(Featintr_probeqvalue_text), "");
 }
 
+// A probe of f once f is no longer active shows "Undef." and the message
+// window says why: the probe variable is not active.
+TEST_P(JourneyProbeRoad, ProbeOfAVariableNoLongerActiveSaysWhyItIsUndefined) {
+  if (alone()) return;
+  int wx = 0, wy = 0;
+  probing_f(&wx, &wy);
+  ASSERT_FALSE(HasFatalFailure());
+  command_line("variables: deactivate f");
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string why = "Probe variable f is not active: its values show Undef. until it is activated.";
+  EXPECT_EQ(messages().find(why), std::string::npos) << "told before any pick";
+  bool typed = false;
+  ASSERT_TRUE(in_graphics_loop(wx, wy, [&typed](int, int, int) {
+    if (!typed) typed = qtest::xdotool({"key", "p"});
+    return Iq_count == 1;
+  })) << "the p key picked nothing";
+  EXPECT_NE(text_of(Featintr_probeqvalue_text).find("Undefined"), std::string::npos)
+      << text_of(Featintr_probeqvalue_text);
+  EXPECT_NE(messages().find(why), std::string::npos) << messages();
+}
+
 // The query roads, a suite of their own so that the two suites run side by
 // side.
 class JourneyQueryRoads : public JourneyFirstRoads {

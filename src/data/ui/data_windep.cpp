@@ -98,6 +98,9 @@ void data_setup_format_windep(const Data_format_setup_rec *setup) {
   XtSetSensitive(Fileselect_result_but, setup->result_on ? True : False);
   XtSetSensitive(Fileselect_meas_text, setup->meas_on ? True : False);
   XtSetSensitive(Fileselect_meas_but, setup->meas_on ? True : False);
+  if (setup->clear_geom) fsel_set_text(Fileselect_geom_text, "");
+  if (setup->clear_result) fsel_set_text(Fileselect_result_text, "");
+  if (setup->clear_meas) fsel_set_text(Fileselect_meas_text, "");
 }
 
 // Data_fileselect_get: the data section's fields as they stand. The

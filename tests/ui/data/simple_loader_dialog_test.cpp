@@ -4,6 +4,7 @@
 // ABAQUS restrictions text.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,7 @@ TEST(SimpleLoader, TitleAndTopicFollowTheFormatTheChoiceStays) {
   Data_fileselect_get = [](Data_fileselect_rec *f) {
     *f = Data_fileselect_rec{};
     f->format = 6;
+    snprintf(f->geom, sizeof f->geom, "%s", "model.byu");  // its file named
     return 0;
   };
   Data_format[0] = 6;
@@ -74,6 +76,7 @@ TEST(SimpleLoader, TitleAndTopicFollowTheFormatTheChoiceStays) {
   Data_fileselect_get = [](Data_fileselect_rec *f) {
     *f = Data_fileselect_rec{};
     f->format = 7;
+    snprintf(f->geom, sizeof f->geom, "%s", "model.rst");  // its file named
     return 0;
   };
   Data_format[0] = 7;
