@@ -31,6 +31,7 @@
 #include "ui/mainwin_state.h"
 #include "ui/textc_windep.h"
 #include "ui/widget_helpers.h"
+#include "view/ui/frame_notices.h"
 
 namespace qtest {
 
@@ -43,7 +44,9 @@ static DisplayGlobals globals_now() {
                         Fontlist,     Num_fonts,      Fontsizes,       Dindx,
                         Menufontstruct, Menu_font_width, Menu_font_size, Menufont,
                         Lmenufont,    Err_dialog,     Disperr_errlabel, Warn_dialog,
-                        Work_dialog,  Work_nonmodal_dialog, Usermesg_dialog};
+                        Work_dialog,  Work_nonmodal_dialog, Usermesg_dialog,
+                        Frame_transfnotify_dialog, Frame_locationinfo_dialog,
+                        Frame_glbvsframeinfo_dialog};
 }
 
 void display_globals_use(DisplayGlobals *g, bool take) {
@@ -56,6 +59,7 @@ void display_globals_use(DisplayGlobals *g, bool take) {
     // Nor does it find the boxes of the set kept: it builds its own.
     Err_dialog = Disperr_errlabel = Warn_dialog = nullptr;
     Work_dialog = Work_nonmodal_dialog = Usermesg_dialog = nullptr;
+    Frame_transfnotify_dialog = Frame_locationinfo_dialog = Frame_glbvsframeinfo_dialog = nullptr;
   }
   In_use = g;
   if (!g) return;
@@ -86,6 +90,9 @@ void display_globals_use(DisplayGlobals *g, bool take) {
   Work_dialog = g->work_dialog;
   Work_nonmodal_dialog = g->work_nonmodal_dialog;
   Usermesg_dialog = g->usermesg_dialog;
+  Frame_transfnotify_dialog = g->frame_mode_notice;
+  Frame_locationinfo_dialog = g->frame_location_notice;
+  Frame_glbvsframeinfo_dialog = g->frame_glbvis_notice;
 }
 
 static Display *Shell_display = nullptr;

@@ -60,6 +60,10 @@ struct DisplayGlobals {
   // connection's test built is never pressed here.
   Widget err_dialog = nullptr, err_label = nullptr, warn_dialog = nullptr;
   Widget work_dialog = nullptr, work_nonmodal_dialog = nullptr, usermesg_dialog = nullptr;
+  // The frame-mode notices, likewise: one a bare shell's test brought up
+  // and left standing was taken for the main window's and never answered.
+  Widget frame_mode_notice = nullptr, frame_location_notice = nullptr,
+         frame_glbvis_notice = nullptr;
 };
 // Makes g the set in use: the globals as they stand are first kept in the
 // set that was in use (what its tests chose since, such as a visual, stays
