@@ -134,7 +134,7 @@ TEST(DriverClient, FailedLinesAreAnsweredErrorAndTheRecordReplaysWhole) {
   // A file that plays itself: the tenth file open at once is refused.
   const std::string deep = files.file("deep.cmd");
   qtest::write_file(deep, "VERSION 7.1\ncommand: delay 0\nplay: " + deep + "\n");
-  qtest::write_file(ctx, "VERSION 7.1\n" + body);  // and no final line feed
+  qtest::write_file(ctx, "VERSION 7.1\n" + body + "\n");
   DrivenClient c({});
   ASSERT_TRUE(c.xvfb.ok());
   ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();

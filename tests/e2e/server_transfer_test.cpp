@@ -523,11 +523,18 @@ TEST(ServerTransfer, PartsMadeFromARangeAreServed) {
   const int number = 50;
   create_range_part(s.ch, number, 2, range);
 
-  // The sampled nodes, I fastest, as the range names them.
+  // The sampled nodes, I fastest, as the range names them: every step from
+  // its start, and its end where the step passes over it.
+  const auto layers = [&range](int at) {
+    std::vector<int> v;
+    for (int x = range[at]; x <= range[at + 1]; x += range[at + 2]) v.push_back(x);
+    if (v.empty() || v.back() != range[at + 1]) v.push_back(range[at + 1]);
+    return v;
+  };
   std::vector<int> sampled;
-  for (int k = range[6]; k <= range[7]; k += range[8])
-    for (int j = range[3]; j <= range[4]; j += range[5])
-      for (int i = range[0]; i <= range[1]; i += range[2])
+  for (int k : layers(6))
+    for (int j : layers(3))
+      for (int i : layers(0))
         sampled.push_back(i - 1 + zone.ijk[0] * (j - 1 + zone.ijk[1] * (k - 1)));
   // In full the part goes with every sampled node, in order; its border
   // with those of its faces.

@@ -110,7 +110,8 @@ TEST(ScenarioCommands, EachScenarioKeywordsEffectAndRefusal) {
        nullptr, 0},
       {"file: restore_full_backup", -1,
        "file: error in file name for restore of full backup archive.", nullptr, 0},
-      {"file: save_geometric_entities x", 1, nullptr, nullptr, 0},
+      // The geometry save runs: with no part to save it fails and says so.
+      {"file: save_geometric_entities x", -1, "Failed to write geometric information.", nullptr, 0},
       {"file: image_file", -1, "file: error in file name for save image file.", nullptr, 0},
       {"file: no_such_keyword 1", -1, "file: The command does not exist.", nullptr, 0},
   };
