@@ -18,6 +18,7 @@
 
 #include "app/ui/qedit_icons.h"
 #include "inproc_main_window.h"
+#include "model/tools.h"
 #include "palette/annot_codes.h"
 #include "palette/ui/annot_dialogs.h"
 #include "palette/ui/annot_text_dialog.h"
@@ -86,8 +87,16 @@ class AnnotFormatLists : public testing::TestWithParam<Screen> {
     if (!opened_here_) return;
     for (Widget d : {Annotlgndtformat_dialog, Annottext_dialog})
       if (d) XtUnmanageChild(d);
+    // The mode the test found is chosen again with its selector: a later
+    // test of the process drew its model in annotation mode.
+    for (const Qedit_selector_rec &s : Qedit_selectbut_tbl)
+      if (s.mode == mode_found_ && s.button && Current_mode != mode_found_) {
+        EXPECT_TRUE(qtest::click_widget(s.button));
+        EXPECT_TRUE(qtest::inproc_events_handled());
+      }
   }
   bool opened_here_ = false;
+  int mode_found_ = 0;
 };
 
 TEST_P(AnnotFormatLists, EachFormatListShowsFourWholeRowsFifteenCharactersWide) {
@@ -95,6 +104,7 @@ TEST_P(AnnotFormatLists, EachFormatListShowsFourWholeRowsFifteenCharactersWide) 
   if (qtest::inproc_test_ran_alone(width, height, args)) return;
   ASSERT_TRUE(qtest::inproc_main_window(width, height, args));
   opened_here_ = true;
+  mode_found_ = Current_mode;
   Widget annotation = nullptr;
   for (const Qedit_selector_rec &s : Qedit_selectbut_tbl)
     if (strcmp(s.tag, "MODE_ANNO") == 0) annotation = s.button;
