@@ -400,6 +400,10 @@ Widget near_pointer_form_dialog(const char *name, const char *title, int left, i
   Widget shell = XtParent(d);
   Atom del = XmInternAtom(XtDisplay(shell), const_cast<char *>("WM_DELETE_WINDOW"), False);
   XmAddWMProtocolCallback(shell, del, close, close_data);
+  // Placed by the pointer, it may reach past the screen's edge once its
+  // contents are laid out (a dialog opened low on a 1024 x 768 screen hid
+  // its last rows and its Close): it is kept inside the screen when shown.
+  keep_on_screen(d);
   return d;
 }
 

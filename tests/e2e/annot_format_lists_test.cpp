@@ -59,6 +59,15 @@ void click_annotation_icon(const char *tag) {
   ASSERT_TRUE(qtest::inproc_events_handled());
 }
 
+// The dialog stands inside the screen, its last widget (its Close) in sight.
+void expect_on_screen(Widget dialog, const std::string &what) {
+  const qtest::WidgetBox d = qtest::widget_box(dialog);
+  ::Screen *s = XtScreen(dialog);
+  EXPECT_TRUE((qtest::WidgetBox{0, 0, WidthOfScreen(s), HeightOfScreen(s)}.contains(d)))
+      << what << " at " << d.w << "x" << d.h << "+" << d.x << "+" << d.y
+      << " reaches past the screen";
+}
+
 // The list is 15 character widths wide and shows 4 rows whole, each row's
 // sample on the screen.
 void expect_format_list(Widget list, const std::string &what) {
@@ -115,6 +124,7 @@ TEST_P(AnnotFormatLists, EachFormatListShowsFourWholeRowsFifteenCharactersWide) 
   click_annotation_icon("ANNO_LGNTFM");
   ASSERT_NE(Annotlgndtformat_dialog, nullptr);
   expect_format_list(Annot_lgndtformat_list, "Legend Text Format");
+  expect_on_screen(Annotlgndtformat_dialog, "Legend Text Format");
   XtUnmanageChild(Annotlgndtformat_dialog);
 
   click_annotation_icon("ANNO_TXTNEW");
@@ -134,6 +144,7 @@ TEST_P(AnnotFormatLists, EachFormatListShowsFourWholeRowsFifteenCharactersWide) 
     ASSERT_TRUE(qtest::inproc_wait_for([formats] { return qtest::widget_should_show(formats); }))
         << "choosing \"" << Annot_text_codes[p].label << "\" does not show its format list";
     expect_format_list(formats, std::string("Text Annotation Creation, ") + Annot_text_codes[p].label);
+    expect_on_screen(Annottext_dialog, "Text Annotation Creation");
     walked += std::string(" \"") + Annot_text_codes[p].label + "\"";
   }
   EXPECT_FALSE(walked.empty());
